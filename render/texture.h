@@ -1,0 +1,41 @@
+// Textures made from bitmap resources, and the conversion of lights and
+// materials into fixed-function GL state.
+#pragma once
+
+#include <cstdint>
+
+#include "math/vec.h"
+#include "render/renderer.h"
+
+struct Texture {
+  bool loaded = false;
+  bool uploaded = false;
+  unsigned glName = 0;
+  int width = 0, height = 0;     // powers of two, 8..1024
+  std::uint8_t* pixels = nullptr;  // RGBA, row 0 is the bottom of the image
+
+  Texture() = default;
+  ~Texture();  // frees pixels, deletes glName if uploaded (needs the context)
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+};
+
+void LoadFromBitmap(Texture& texture, void* instance, int bitmapId);
+int BindTexture(Texture* texture, bool enable = true);
+
+struct Material {
+  Color4 diffuse{0, 0, 0, 0};
+  Color4 specular{0, 0, 0, 0};
+  float shininess = 1.0f;
+  float ambientFactor = 0.0f;
+  Material() = default;
+  explicit Material(Color4 colour) : diffuse(colour) {}
+};
+
+int ApplyLight(int index, const LightRecord& record, Vec3 position);
+int ApplyMaterial(const Material& material);
+
+extern Texture glowTexture;     // bitmap 116
+extern Texture bigGlowTexture;  // bitmap 125
+extern Texture ringTexture;     // bitmap 127
+extern Texture groundTexture;   // bitmap 123

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/deps.sh" --test
+bash "$top/scripts/build.sh"
+build=${KORVELLA_BUILD:-$top/build}
+cd "$build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600
