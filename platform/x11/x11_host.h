@@ -1,0 +1,118 @@
+// The X11 host's own records: the saver window (ours or the daemon's), the
+// display connection, and the stop conditions that end a drawing run.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <cstdint>
+
+#include "platform/host.h"
+
+struct DialogWidgets;  // platform/x11/gtk_dialog.cpp
+
+constexpr int kMaxTimers = 4;
+
+struct HostTimer {
+  unsigned id = 0;  // 0: slot free
+  unsigned periodMs = 0;
+  std::uint32_t due = 0;
+};
+
+enum class WindowRole {
+  FullScreen,  // our override-redirect window over the screen; closes on input
+  Preview,     // our child inside a window another program owns (/p)
+  Foreign,     // the daemon's window itself: we only draw into it
+  Dialog,      // the configuration dialog (GTK)
+};
+
+struct HostWindow {
+  WindowRole role = WindowRole::FullScreen;
+
+  // ---- the saver window
+  Window window = 0;      // ours (FullScreen, Preview) or the daemon's (Foreign)
+  Window parent = 0;      // Preview: the foreign window we live in
+  int screen = 0;
+  Visual* visual = nullptr;  // of `window`
+  int depth = 0;
+  int width = 0, height = 0;
+
+  // A child with a GL visual, made when the chosen pixel format does not
+  // match `window`'s visual; GL, the preview copy and input use it then.
+  Window glChild = 0;
+  Colormap glColormap = 0;
+  Visual* glVisual = nullptr;
+  int glDepth = 0;
+  int pixelFormat = 0;  // 1-based once set
+
+  HDC dc = nullptr;  // the window's own context, for its whole life
+  bool invalid = true;
+  bool destroyed = false;
+  bool mapped = false;
+  bool grabbed = false;
+  HostTimer timers[kMaxTimers];
+
+  // Closing on pointer motion: the first motion event only sets the origin.
+  bool motionOriginSet = false;
+  int motionX = 0, motionY = 0;
+
+  // The preview copy: one image and GC, made on the first copy.
+  XImage* blitImage = nullptr;
+  GC blitGC = nullptr;
+  Window blitDrawable = 0;
+
+  // ---- the dialog
+  DialogWidgets* dialog = nullptr;
+};
+
+struct X11Host {
+  Display* display = nullptr;
+  HostWindow* saverWindow = nullptr;  // the one saver window, when there is one
+  int glxErrorBase = -1;
+  int cursorCount = 0;  // the cursor show count; hidden when < 0
+  Cursor invisibleCursor = 0;
+
+  bool quitPosted = false;
+  int exitCode = 0;
+  bool windowGone = false;   // BadWindow/BadDrawable or DestroyNotify on our window
+  bool closeRequested = false;  // input in full-screen mode
+  int signalPipe[2] = {-1, -1};
+};
+
+extern X11Host host;
+extern volatile std::sig_atomic_t stopSignal;  // the signal that asked us to stop, or 0
+
+// The run must end: a signal arrived or the window went away.
+inline bool StopRequested() { return stopSignal != 0 || host.windowGone; }
+
+// The drawable GL and the preview copy draw into.
+inline Window DrawTarget(const HostWindow& w) { return w.glChild ? w.glChild : w.window; }
+
+// ---- x11_display.cpp
+bool OpenDisplay();            // error handlers too; false: no display
+void InstallStopSignals();     // SIGTERM, SIGINT, SIGHUP set stopSignal
+// Runs XSync and reports whether an X error arrived since BeginErrorTrap;
+// errors inside the trap neither print nor count as the window going away.
+void BeginErrorTrap();
+int EndErrorTrap();  // the first trapped error code, 0 for none
+
+// ---- x11_window.cpp
+// Each returns null (with a message on stderr) when the window cannot be used.
+HostWindow* CreateFullScreenWindow();
+HostWindow* CreatePreviewWindow(unsigned long parentId);
+HostWindow* AdoptForeignWindow(unsigned long windowId);  // 0: the root window
+void ShowSaverWindow(HostWindow* w);   // map, raise, grab (after WM_CREATE)
+void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the X windows
+void HandleXEvent(HostWindow* w, const XEvent& event);
+void UpdateCursor(HostWindow* w);
+// Makes or reuses the GL child with this visual; false when X refuses.
+bool UseGLVisual(HostWindow* w, Visual* visual, int depth);
+HostWindow* WindowOfDC(HDC dc);
+
+// ---- x11_loop.cpp
+int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
+LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
+
+// ---- gtk_host.cpp
+bool EnsureGtk(bool saverRun);  // lazy gtk_init_check; false when no display
+int RunConfigurationDialog();   // the settings dialog; the exit code

@@ -1,0 +1,105 @@
+// The saver window's message loop: paint messages back to back while the
+// window is invalid, timers between them, the close and destruction path.
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/x11/x11_host.h"
+
+namespace {
+
+void FireDueTimers(HostWindow* w) {
+  std::uint32_t now = Sys_Milliseconds();
+  for (HostTimer& t : w->timers) {
+    if (t.id == 0 || static_cast<std::int32_t>(now - t.due) < 0) continue;
+    // A late timer fires once, as a coalesced timer message does.
+    t.due = now + t.periodMs;
+    Dispatch(w, WM_TIMER, t.id, 0);
+    if (w->destroyed) return;
+  }
+}
+
+// Milliseconds until the next timer, or -1 for none.
+int UntilNextTimer(const HostWindow* w) {
+  std::uint32_t now = Sys_Milliseconds();
+  int wait = -1;
+  for (const HostTimer& t : w->timers) {
+    if (t.id == 0) continue;
+    std::int32_t left = static_cast<std::int32_t>(t.due - now);
+    if (left < 0) left = 0;
+    if (wait < 0 || left < wait) wait = left;
+  }
+  return wait;
+}
+
+void WaitForWork(HostWindow* w) {
+  Display* d = host.display;
+  XFlush(d);
+  if (XPending(d)) return;
+  pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {host.signalPipe[0], POLLIN, 0}};
+  int count = host.signalPipe[0] >= 0 ? 2 : 1;
+  if (poll(fds, count, UntilNextTimer(w)) < 0 && errno != EINTR) Sys_Sleep(10);
+}
+
+void DrainSignalPipe() {
+  char bytes[16];
+  if (host.signalPipe[0] >= 0)
+    while (read(host.signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace
+
+LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam) {
+  return ScreenSaverProc(w, message, wParam, lParam);
+}
+
+LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM, LPARAM) {
+  if (!window) return 0;
+  switch (message) {
+    case WM_PAINT:
+      // What painting does by default: the window is valid again.
+      window->invalid = false;
+      return 0;
+    case WM_CLOSE:
+      DestroySaverWindow(window);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int RunSaverWindow(HostWindow* w) {
+  Display* d = host.display;
+  Dispatch(w, WM_CREATE, 0, 0);
+  if (!StopRequested()) ShowSaverWindow(w);
+  XFlush(d);
+  while (!host.quitPosted) {
+    if (w->destroyed) break;  // a saver that forgets to post the quit message must not hang us
+    if (StopRequested() || host.closeRequested) {
+      DrainSignalPipe();
+      // As the screen-saver library closes its window: a close request that
+      // the saver hands to the default procedure, which destroys the window.
+      Dispatch(w, WM_CLOSE, 0, 0);
+      if (!w->destroyed) DestroySaverWindow(w);
+      continue;
+    }
+    while (XPending(d) && !w->destroyed) {
+      XEvent event;
+      XNextEvent(d, &event);
+      HandleXEvent(w, event);
+    }
+    if (StopRequested() || host.closeRequested) continue;
+    FireDueTimers(w);
+    if (w->destroyed || StopRequested()) continue;
+    if (w->invalid) {
+      Dispatch(w, WM_PAINT, 0, 0);
+      continue;
+    }
+    WaitForWork(w);
+  }
+  XSync(d, False);
+  return host.exitCode;
+}
