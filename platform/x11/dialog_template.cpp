@@ -58,7 +58,7 @@ bool ToInt(const std::string& text, int* value) {
 }
 
 bool Fail(std::string* error, int line, const std::string& what) {
-  if (error) *error = "line " + std::to_string(line) + ": " + what;
+  if (error) *error = line > 0 ? "line " + std::to_string(line) + ": " + what : what;
   return false;
 }
 
@@ -149,7 +149,7 @@ bool ParseDialogTemplate(const char* text, std::size_t size, DialogTemplate* out
         return Fail(error, lineNumber, "id " + f[1] + " is used twice");
     dialog.controls.push_back(control);
   }
-  if (!haveDialog) return Fail(error, lineNumber, "no 'dialog' statement");
+  if (!haveDialog) return Fail(error, 0, "no 'dialog' statement");
   *out = std::move(dialog);
   return true;
 }

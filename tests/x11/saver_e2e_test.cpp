@@ -1,0 +1,307 @@
+// The korvella program under Xvfb: full screen, the daemon's windows, the
+// preview, closing, signals and bad starts.
+#include "xvfb_harness.h"  // first: gtest before Xlib
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/host.h"
+
+namespace {
+
+constexpr int kStartMs = 60000;  // GL start-up on two loaded cores is slow
+constexpr int kExitMs = 30000;
+
+// The rate text sits in the top left corner; drawing means more than it.
+constexpr int kTextBottom = 60;
+
+Window WaitForFullScreen(XvfbServer& x) {
+  Window found = 0;
+  PollUntil([&] { return (found = x.FindByName("korvella")) != 0; }, kStartMs);
+  return found;
+}
+
+bool Mostly(const Screenshot& shot, std::uint32_t colour) {
+  if (shot.rgb.empty()) return false;
+  std::size_t same = 0;
+  for (std::uint32_t c : shot.rgb) same += c == colour;
+  return same * 10 > shot.rgb.size() * 9;
+}
+
+// The preview picture as the program decodes it, from the same resources.
+Screenshot PreviewPicture() {
+  Screenshot picture;
+  HostBitmap* bitmap = Res_LoadBitmap(105);
+  if (!bitmap) return picture;
+  HDC memory = Dc_CreateMemory();
+  Dc_SelectBitmap(memory, bitmap);
+  Dc_GetBitmapSize(memory, &picture.width, &picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      std::uint32_t c = Dc_GetPixel(memory, x, y);  // red in the low byte
+      picture.rgb.push_back(((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff));
+    }
+  Dc_DeleteMemory(memory);
+  Res_DeleteBitmap(bitmap);
+  return picture;
+}
+
+bool ShowsPictureAt(const Screenshot& shot, const Screenshot& picture, int left, int top) {
+  if (shot.width < left + picture.width || shot.height < top + picture.height) return false;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (shot.At(left + x, top + y) != picture.At(x, y)) return false;
+  return true;
+}
+
+using SaverE2E = KorvellaTest;
+
+TEST_F(SaverE2E, FullScreenCoversEverythingGrabsInputAndDraws) {
+  Window other = x.MakeWindow(100, 100, 300, 200, 0xffffff);
+  ASSERT_TRUE(Launch({"/s"}));
+  Window saver = WaitForFullScreen(x);
+  ASSERT_NE(saver, 0u) << korvella.Stderr();
+
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(x.display, saver, &attributes));
+  EXPECT_TRUE(attributes.override_redirect);
+  EXPECT_EQ(attributes.x, 0);
+  EXPECT_EQ(attributes.y, 0);
+  EXPECT_EQ(attributes.width, 1024);
+  EXPECT_EQ(attributes.height, 768);
+  EXPECT_EQ(x.TopLevels().back(), saver) << "the saver is not above the other windows";
+  EXPECT_TRUE(PollUntil([&] { return x.KeyboardGrabbedElsewhere(); }, kStartMs));
+
+  // The screen must not stay black: the scene appears below the rate text,
+  // and the white window underneath never shows through.
+  Screenshot shot;
+  bool drawn = PollUntil(
+      [&] {
+        shot = x.Grab();
+        return shot.CountLit(0, kTextBottom, 1024, 768) - shot.CountLit(100, 100, 400, 300) > 50;
+      },
+      kStartMs);
+  EXPECT_TRUE(drawn) << "nothing drawn; stderr: " << korvella.Stderr();
+  int white = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x0 = 100; x0 < 400; ++x0) white += shot.At(x0, y) == 0xffffff;
+  EXPECT_LT(white, 300 * 200 / 2) << "the window below shows through";
+  (void)other;
+
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  EXPECT_TRUE(ExitedWith(korvella.status, 0));
+}
+
+struct CloseInput {
+  const char* name;
+  std::vector<std::string> xdotool;
+};
+
+void PrintTo(const CloseInput& c, std::ostream* out) { *out << c.name; }
+
+class FullScreenCloses : public KorvellaTest, public ::testing::WithParamInterface<CloseInput> {};
+
+TEST_P(FullScreenCloses, OnInputButNotOnAJiggle) {
+  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_NE(WaitForFullScreen(x), 0u) << korvella.Stderr();
+  ASSERT_TRUE(PollUntil([&] { return x.KeyboardGrabbedElsewhere(); }, kStartMs)) << "input never grabbed";
+  // A mouse that moves by a pixel or two is a table being bumped: the saver stays.
+  ASSERT_TRUE(Xdotool(x.name, {"mousemove_relative", "--", "2", "1"}));
+  ASSERT_TRUE(Xdotool(x.name, {"mousemove_relative", "--", "-2", "2"}));
+  EXPECT_FALSE(korvella.WaitExit(1500)) << "closed on a small motion";
+
+  ASSERT_TRUE(Xdotool(x.name, GetParam().xdotool));
+  ASSERT_TRUE(korvella.WaitExit(kExitMs)) << GetParam().name << " did not close the saver";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  // Closed means gone: no window and no grab left behind.
+  EXPECT_EQ(x.FindByName("korvella"), 0u);
+  EXPECT_FALSE(x.KeyboardGrabbedElsewhere());
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FullScreenCloses,
+                         ::testing::Values(CloseInput{"key", {"key", "x"}}, CloseInput{"button", {"click", "1"}},
+                                           CloseInput{"motion", {"mousemove_relative", "--", "60", "40"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The daemon's saver window comes from the environment; --root alone means
+// the screen's root window. Either way the daemon ends the run with SIGTERM.
+TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
+  for (bool ownWindow : {true, false}) {
+    SCOPED_TRACE(ownWindow ? "XSCREENSAVER_WINDOW" : "root window");
+    Window target = DefaultRootWindow(x.display);
+    std::map<std::string, std::string> environment;
+    if (ownWindow) {
+      target = x.MakeWindow(0, 0, 1024, 768, 0x808080);
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx", target);
+      environment["XSCREENSAVER_WINDOW"] = id;
+    }
+    std::size_t topLevels = x.TopLevels().size();
+    ASSERT_TRUE(Launch({"--root"}, environment));
+    // Full size, so a full-screen run: GL clears the window black and draws.
+    EXPECT_TRUE(PollUntil(
+        [&] {
+          Screenshot shot = x.Grab(target);
+          return Mostly(shot, 0) && shot.CountLit(0, kTextBottom, 1024, 768) > 50;
+        },
+        kStartMs))
+        << korvella.Stderr();
+    EXPECT_EQ(x.TopLevels().size(), topLevels) << "made a window of its own";
+
+    korvella.Signal(SIGTERM);
+    ASSERT_TRUE(korvella.WaitExit(5000)) << "SIGTERM did not stop the run promptly";
+    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+    if (ownWindow) XDestroyWindow(x.display, target);
+    korvella.Reset();
+  }
+}
+
+struct PreviewCase {
+  const char* name;
+  std::vector<std::string> args;  // the pane's id follows
+  std::uint32_t background;       // what the pane shows around the picture
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.name; }
+
+class Preview : public KorvellaTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(Preview, ShowsThePictureAt25x10) {
+  Screenshot picture = PreviewPicture();
+  ASSERT_EQ(picture.width, 100);
+  ASSERT_EQ(picture.height, 100);
+  // The daemon's preview pane.
+  Window pane = x.MakeWindow(50, 50, 565, 317, 0x808080);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", pane);
+  std::vector<std::string> args = GetParam().args;
+  args.push_back(id);
+  ASSERT_TRUE(Launch(args));
+
+  Screenshot shot;
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        shot = x.Grab(pane);
+        return ShowsPictureAt(shot, picture, 25, 10);
+      },
+      kStartMs))
+      << korvella.Stderr();
+  EXPECT_EQ(shot.At(300, 200), GetParam().background);
+  EXPECT_EQ(shot.At(24, 50), GetParam().background);
+  EXPECT_EQ(shot.At(125, 50), GetParam().background);
+
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(5000));
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, Preview,
+                         ::testing::Values(
+                             // Drawn straight into the daemon's pane, which keeps its own background.
+                             PreviewCase{"daemon", {"--root", "--window-id"}, 0x808080},
+                             // A black child window of the host's pane.
+                             PreviewCase{"host", {"/p"}, 0x000000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The daemon destroys its window after SIGTERM, sometimes before the signal
+// is handled: a window that vanishes ends the run as cleanly as the signal.
+TEST_F(SaverE2E, AVanishingWindowEndsTheRunCleanly) {
+  for (bool fullSize : {false, true}) {
+    SCOPED_TRACE(fullSize ? "drawing with GL" : "preview copy");
+    Window target = fullSize ? x.MakeWindow(0, 0, 1024, 768, 0x808080) : x.MakeWindow(50, 50, 565, 317, 0x808080);
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", target);
+    ASSERT_TRUE(Launch({"--window-id", id}));
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          Screenshot shot = x.Grab(target);
+          return fullSize ? Mostly(shot, 0) : (!shot.rgb.empty() && shot.At(30, 15) != 0x808080);
+        },
+        kStartMs))
+        << korvella.Stderr();
+    XDestroyWindow(x.display, target);
+    XSync(x.display, False);
+    ASSERT_TRUE(korvella.WaitExit(kExitMs)) << "still running without its window";
+    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+    korvella.Reset();
+  }
+}
+
+TEST_F(SaverE2E, HalfSizeDrawsOnlyInTheCentredArea) {
+  ASSERT_TRUE(Prof_WriteString("param", "half", "1", "Kvconfig.ini"));
+  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_NE(WaitForFullScreen(x), 0u) << korvella.Stderr();
+  // 1024 x 768 scaled by 1/1.414 is 724 x 543, centred at (150, 112); GL
+  // counts rows from the bottom, so the area spans rows 113 to 655.
+  const int left = 150, right = 874, top = 113, bottom = 656;
+  Screenshot shot;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        shot = x.Grab();
+        return shot.CountLit(left, top, right, bottom) > 50;
+      },
+      kStartMs))
+      << "nothing drawn in the centred area; " << korvella.Stderr();
+  // Over several frames the margins stay black, but for the rate text in the
+  // top left corner, which is drawn at window pixels.
+  for (int frame = 0; frame < 10; ++frame) {
+    shot = x.Grab();
+    ASSERT_FALSE(shot.rgb.empty());
+    EXPECT_EQ(shot.CountLit(260, 0, 1024, top - 1), 0) << "top margin, frame " << frame;
+    EXPECT_EQ(shot.CountLit(0, kTextBottom, left - 1, 768), 0) << "left margin, frame " << frame;
+    EXPECT_EQ(shot.CountLit(right + 1, 0, 1024, 768), 0) << "right margin, frame " << frame;
+    EXPECT_EQ(shot.CountLit(0, bottom + 1, 1024, 768), 0) << "bottom margin, frame " << frame;
+  }
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  EXPECT_TRUE(ExitedWith(korvella.status, 0));
+}
+
+struct BadStart {
+  std::vector<std::string> args;
+  std::map<std::string, std::string> environment;
+  bool noDisplay;
+};
+
+TEST_F(SaverE2E, BadStartsSayWhatIsWrongInOneLineAndExit2) {
+  const char* missing = "0x7ffffff0";  // no such window on a fresh server
+  const BadStart cases[] = {
+      {{"-window-id"}, {}, false},
+      {{"--window-id", "0xZZ"}, {}, false},
+      {{"/p"}, {}, false},
+      {{"/p", "12abc"}, {}, false},
+      {{"--bogus"}, {}, false},
+      {{"-window-id", missing}, {}, false},
+      {{"/p", missing}, {}, false},
+      {{"--root"}, {{"XSCREENSAVER_WINDOW", "junk"}}, false},
+      {{"--root"}, {{"XSCREENSAVER_WINDOW", missing}}, false},
+      {{"/s"}, {}, true},
+      {{"/c"}, {}, true},
+  };
+  for (const BadStart& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line + (c.noDisplay ? "(no display)" : ""));
+    std::vector<std::string> args = {Korvella()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::map<std::string, std::string> environment = c.environment;
+    environment["XDG_CONFIG_HOME"] = config.path;
+    ChildProcess run;
+    ASSERT_TRUE(run.Start(args, c.noDisplay ? ":65533" : x.name, environment));
+    ASSERT_TRUE(run.WaitExit(kExitMs));
+    EXPECT_TRUE(ExitedWith(run.status, 2));
+    std::string text = run.Stderr();
+    EXPECT_EQ(text.rfind("korvella: ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.back(), '\n') << text;
+  }
+  EXPECT_EQ(x.TopLevels().size(), 0u) << "a failed start left a window";
+}
+
+}  // namespace
