@@ -304,4 +304,33 @@ TEST_F(SaverE2E, BadStartsSayWhatIsWrongInOneLineAndExit2) {
   EXPECT_EQ(x.TopLevels().size(), 0u) << "a failed start left a window";
 }
 
+// A server without GLX: the saver says so in its box, as its platform does,
+// and runs on without drawing until it is closed.
+class WithoutGLX : public KorvellaTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::vector<std::string> ServerArgs() const override { return {"-extension", "GLX"}; }
+};
+
+TEST_P(WithoutGLX, ThePixelFormatBoxShowsAndTheRunSurvives) {
+  bool answer = GetParam();
+  ASSERT_TRUE(Launch({"/s"}));
+  Window box = 0;
+  ASSERT_TRUE(PollUntil([&] { return (box = x.FindByName("ERROR")) != 0; }, kStartMs)) << korvella.Stderr();
+  if (answer) {
+    ASSERT_TRUE(Xdotool(x.name, {"windowfocus", "--sync", std::to_string(box)}));
+    ASSERT_TRUE(Xdotool(x.name, {"key", "Return"}));
+    ASSERT_NE(WaitForFullScreen(x), 0u) << "no saver window after the box";
+    ASSERT_TRUE(PollUntil([&] { return x.KeyboardGrabbedElsewhere(); }, kStartMs));
+    ASSERT_TRUE(Xdotool(x.name, {"key", "x"}));
+  } else {
+    // Nobody can answer a box once the daemon wants the screen back.
+    korvella.Signal(SIGTERM);
+  }
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Box, WithoutGLX, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "answered" : "sigterm"; });
+
 }  // namespace

@@ -52,10 +52,15 @@ int Screenshot::CountLit(int x0, int y0, int x1, int y1) const {
   return lit;
 }
 
-bool XvfbServer::Start(int width, int height) {
+bool XvfbServer::Start(const std::vector<std::string>& extraArgs) {
   int fds[2];
   if (pipe(fds) != 0) return false;
-  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  std::vector<std::string> args = {XVFB_BINARY, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                   "-noreset"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid = fork();
   if (pid == 0) {
     dup2(fds[1], 3);
@@ -64,8 +69,7 @@ bool XvfbServer::Start(int width, int height) {
     dup2(null, 1);
     dup2(null, 2);
     for (int fd = 4; fd < 256; ++fd) close(fd);
-    execl(XVFB_BINARY, "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-          static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -262,7 +266,7 @@ std::string Korvella() { return KORVELLA_BINARY; }
 }
 
 void KorvellaTest::SetUp() {
-  ASSERT_TRUE(x.Start()) << "Xvfb did not start";
+  ASSERT_TRUE(x.Start(ServerArgs())) << "Xvfb did not start";
   ASSERT_FALSE(config.path.empty());
   setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
 }

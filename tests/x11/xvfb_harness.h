@@ -30,7 +30,7 @@ struct XvfbServer {
   std::string name;  // ":N"
   Display* display = nullptr;  // the test's own connection
 
-  bool Start(int width = 1024, int height = 768);
+  bool Start(const std::vector<std::string>& extraArgs = {});  // a 1024x768x24 screen
   void Stop();
   ~XvfbServer() { Stop(); }
 
@@ -86,6 +86,7 @@ std::string Korvella();  // the program under test
 class KorvellaTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  virtual std::vector<std::string> ServerArgs() const { return {}; }
   bool Launch(const std::vector<std::string>& args, std::map<std::string, std::string> environment = {});
   XvfbServer x;
   TempFolder config;
