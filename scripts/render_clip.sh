@@ -16,4 +16,6 @@ rm -f "$out"/frame_*.png
 "$render" --frames "$frames" --png-every 1 --out-dir "$out" --trace "$out/trace.jsonl" "$@"
 count=$(find "$out" -maxdepth 1 -name 'frame_*.png' | wc -l)
 echo "$count frames in $out (frame_000001.png ...), trace in $out/trace.jsonl"
-command -v ffmpeg >/dev/null && echo "as a video: ffmpeg -framerate 83 -i $out/frame_%06d.png clip.mp4"
+if command -v ffmpeg >/dev/null; then
+  echo "as a video: ffmpeg -framerate 83 -i $out/frame_%06d.png clip.mp4"
+fi
