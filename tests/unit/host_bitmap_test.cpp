@@ -39,6 +39,15 @@ TEST(HostBitmap, EveryResourceDecodesAtItsSize) {
     EXPECT_EQ(h, c.height) << c.id;
   }
   EXPECT_EQ(Res_LoadBitmap(4242), nullptr);
+
+  // The palettised preview the right way up: the flower's heart above, its stem below.
+  Loaded flower(IDB_PREVIEW);
+  const std::uint32_t heart = Dc_GetPixel(flower.dc, 50, 40), stem = Dc_GetPixel(flower.dc, 55, 90);
+  EXPECT_GT(heart & 0xFF, 200u);
+  EXPECT_GT((heart >> 8) & 0xFF, 120u);
+  EXPECT_LT((heart >> 16) & 0xFF, 100u);
+  EXPECT_GT((stem >> 8) & 0xFF, 2 * (stem & 0xFF));
+  EXPECT_EQ(Dc_GetPixel(flower.dc, 0, 0), 0u);
 }
 
 TEST(HostBitmap, TexturesHaveTheirShapes) {
