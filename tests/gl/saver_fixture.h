@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "gl/saver_probe.h"
+#include "platform/headless/headless.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
 #include "unit/settings_fixture.h"
@@ -13,26 +13,30 @@ class SaverWindowTest : public SettingsFileTest {
  protected:
   void SetUp() override {
     SettingsFileTest::SetUp();
+    Headless_ResetSession();
     saver = SaverState{};
     quality = QualityProfile{};
-    ProbeFailPixelFormat(false, false);
-    ProbeClearCalls();
   }
   void TearDown() override {
     GLimp_MakeCurrent(nullptr, nullptr);
     if (renderer.context.rc) GLimp_DeleteContext(renderer.context.rc);
     renderer.context = RenderContext{};
     renderer.formatRequested = false;
-    if (window_) ProbeCloseWindow(window_);
+    Headless_DestroyWindow(window_);
     window_ = nullptr;
-    ProbeFailPixelFormat(false, false);
+    Headless_ResetSession();
     SettingsFileTest::TearDown();
   }
 
-  // Creates the window and sends it WM_CREATE, with this settings file.
-  HWND Start(int screenWidth, int screenHeight, HostRect rect, const char* file = nullptr) {
+  // A saver window on a screen of this size (the whole screen, or a preview
+  // child of the given size) that has had WM_CREATE with this settings file.
+  HWND Start(int screenWidth, int screenHeight, int previewWidth = 0, int previewHeight = 0,
+             const char* file = nullptr) {
     if (file) WriteFile(file);
-    window_ = ProbeOpenWindow(screenWidth, screenHeight, rect);
+    HeadlessScreen screen;
+    screen.width = screenWidth;
+    screen.height = screenHeight;
+    window_ = Headless_CreateWindow(screen, previewWidth, previewHeight);
     EXPECT_EQ(ScreenSaverProc(window_, WM_CREATE, 0, 0), 1);
     return window_;
   }

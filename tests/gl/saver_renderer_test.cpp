@@ -16,11 +16,20 @@ class RendererTest : public SaverWindowTest {
   void Release() {
     delete local_;  // no context current, then its context deleted
     local_ = nullptr;
-    if (window_) ProbeCloseWindow(window_);
+    Headless_DestroyWindow(window_);
     window_ = nullptr;
+    Headless_ResetSession();
+  }
+  HWND Window(int colorBits = 32, int width = 320, int height = 240) {
+    HeadlessScreen screen;
+    screen.width = width;
+    screen.height = height;
+    screen.bits = colorBits;
+    window_ = Headless_CreateWindow(screen);
+    return window_;
   }
   Renderer& Make(int colorBits = 32, int width = 320, int height = 240) {
-    window_ = ProbeOpenWindow(width, height, HostRect{0, 0, width, height}, colorBits);
+    if (!window_) Window(colorBits, width, height);
     local_ = new Renderer;
     EXPECT_EQ(Init(*local_, Win_GetDC(window_), width, height, colorBits), 1);
     return *local_;
@@ -86,7 +95,6 @@ TEST_F(RendererTest, InitialStateAndProjection) {
 
 TEST_F(RendererTest, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
   for (int bits : {16, 24, 32}) {
-    ProbeClearCalls();
     Renderer& r = Make(bits);
     EXPECT_TRUE(r.request.drawToWindow && r.request.supportOpenGL);
     EXPECT_TRUE(r.request.doubleBuffer && r.request.rgba);
@@ -94,8 +102,7 @@ TEST_F(RendererTest, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
     EXPECT_EQ(r.request.depthBits, bits);
     EXPECT_EQ(r.request.alphaBits + r.request.accumBits + r.request.stencilBits +
                   r.request.auxBuffers, 0);
-    EXPECT_EQ(ProbeCount("Choose " + std::to_string(bits) + " " + std::to_string(bits)), 1);
-    EXPECT_EQ(ProbeCount("SetPixelFormat"), 1);
+    EXPECT_EQ(Headless_MessageBoxCount(), 0);
 
     // A second Init keeps the first request.
     HostGLContext* first = r.context.rc;
@@ -108,29 +115,29 @@ TEST_F(RendererTest, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
   }
 }
 
-TEST_F(RendererTest, PixelFormatFailuresAreShownAndStartUpGoesOn) {
-  struct Case {
-    bool failChoose, failSet;
-    const char* box;
-    int setCalls;
-  } cases[] = {
-      {true, false, "MessageBox none|ChoosePixelFormat sippai|ERROR", 0},
-      {false, true, "MessageBox none|SetPixelFormat sippai|ERROR", 1},
-  };
-  for (const Case& c : cases) {
-    ProbeFailPixelFormat(c.failChoose, c.failSet);
-    ProbeClearCalls();
-    Renderer& r = Make();
-    EXPECT_EQ(ProbeCount(c.box), 1);
-    EXPECT_EQ(ProbeCount("SetPixelFormat"), c.setCalls);
-    int boxes = 0;
-    for (const std::string& call : ProbeCalls()) boxes += call.rfind("MessageBox", 0) == 0;
-    EXPECT_EQ(boxes, 1);
-    // The context and its state are there all the same.
-    ASSERT_NE(r.context.rc, nullptr);
-    EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
-    Release();
-  }
+TEST_F(RendererTest, NoPixelFormatIsShownOnceAndStartUpGoesOn) {
+  Headless_SetNoPixelFormats(true);
+  Make();
+  EXPECT_EQ(Headless_MessageBoxCount(), 1);
+  EXPECT_STREQ(Headless_LastMessageBox(), "ERROR: ChoosePixelFormat sippai");
+}
+
+TEST_F(RendererTest, RefusedPixelFormatIsShownOnceAndStartUpGoesOn) {
+  // A window keeps the first format set on it; give it one the request
+  // does not choose.
+  HDC dc = Win_GetDC(Window(32));
+  PixelFormatRequest shallow{true, true, true, true, 16, 16, 0, 0, 0, 0};
+  PixelFormatRequest deep{true, true, true, true, 32, 32, 0, 0, 0, 0};
+  const int other = GLimp_ChoosePixelFormat(dc, &shallow);
+  if (other == 0 || other == GLimp_ChoosePixelFormat(dc, &deep))
+    GTEST_SKIP() << "the host offers no second format";
+  ASSERT_TRUE(GLimp_SetPixelFormat(dc, other, &shallow));
+  Renderer& r = Make(32);
+  EXPECT_EQ(Headless_MessageBoxCount(), 1);
+  EXPECT_STREQ(Headless_LastMessageBox(), "ERROR: SetPixelFormat sippai");
+  // The context is made on the window's format all the same.
+  ASSERT_NE(r.context.rc, nullptr);
+  EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
 }
 
 TEST_F(RendererTest, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
@@ -153,7 +160,7 @@ TEST_F(RendererTest, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
     EXPECT_EQ(depth, 1.0f);
     EXPECT_EQ(EndFrame(r), 1);
   }
-  EXPECT_EQ(ProbeCount("Swap"), 2);
+  EXPECT_EQ(Headless_SwapCount(), 2u);
 }
 
 TEST_F(RendererTest, RemoveLightDisablesTheSameGlLight) {

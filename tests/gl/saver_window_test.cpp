@@ -8,10 +8,11 @@ namespace {
 using SaverStartTest = SaverWindowTest;
 
 TEST_F(SaverStartTest, FullScreenOverridesTheRendererState) {
-  Start(640, 480, HostRect{0, 0, 640, 480});
+  HWND window = Start(640, 480);
   EXPECT_FALSE(saver.previewMode);
   ASSERT_NE(renderer.context.rc, nullptr);
   EXPECT_EQ(renderer.context.dc, saver.windowDC);
+  EXPECT_EQ(renderer.request.colorBits, 32);
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
@@ -20,17 +21,18 @@ TEST_F(SaverStartTest, FullScreenOverridesTheRendererState) {
   EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
   EXPECT_EQ(GetInt(GL_FOG_MODE), GL_LINEAR);
 
-  EXPECT_EQ(ProbeCount("SetTimer 1 50"), 1);
-  EXPECT_EQ(ProbeCount("LoadBitmap 105"), 1);
-  EXPECT_EQ(ProbeCount("SelectBitmap"), 1);
-  EXPECT_EQ(ProbeCount("ShowCursor 0"), 1);
-  EXPECT_EQ(ProbeCount("Choose 32 32"), 1);
-  // The caps context is released; the window's own one is kept.
-  EXPECT_EQ(ProbeCount("ReleaseDC window"), 1);
+  EXPECT_EQ(saver.timerId, 1u);
+  EXPECT_TRUE(Headless_HasTimer(window, 1));
+  EXPECT_EQ(Headless_CursorCount(), -1);
+  EXPECT_EQ(Headless_MessageBoxCount(), 0);
+  int width = 0, height = 0;
+  Dc_GetBitmapSize(saver.previewDC, &width, &height);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(height, 100);
 }
 
 struct ModeCase {
-  HostRect rect;
+  int previewWidth, previewHeight;
   bool preview;
 };
 
@@ -38,23 +40,22 @@ class SaverModeTest : public SaverWindowTest, public ::testing::WithParamInterfa
 
 TEST_P(SaverModeTest, EitherEdgeAtTheScreensMakesFullScreen) {
   const ModeCase& c = GetParam();
-  Start(800, 600, c.rect);
+  Start(800, 600, c.previewWidth, c.previewHeight);
   EXPECT_EQ(saver.previewMode, c.preview);
   // Both modes load the preview picture; only full screen has a context.
-  EXPECT_EQ(ProbeCount("LoadBitmap 105"), 1);
+  EXPECT_NE(saver.previewBitmap, nullptr);
   EXPECT_NE(saver.previewDC, nullptr);
-  EXPECT_EQ(ProbeCount("Choose 32 32"), c.preview ? 0 : 1);
-  EXPECT_EQ(ProbeCount("ShowCursor 0"), c.preview ? 0 : 1);
   EXPECT_EQ(renderer.context.rc == nullptr, c.preview);
   EXPECT_EQ(saver.windowDC == nullptr, c.preview);
+  EXPECT_EQ(Headless_CursorCount(), c.preview ? 0 : -1);
+  EXPECT_TRUE(Headless_HasTimer(window_, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rects, SaverModeTest,
-                         ::testing::Values(ModeCase{{0, 0, 800, 600}, false},
-                                           ModeCase{{0, 0, 800, 500}, false},  // right edge only
-                                           ModeCase{{0, 0, 700, 600}, false},  // bottom only
-                                           ModeCase{{0, 0, 565, 317}, true},
-                                           ModeCase{{100, 50, 801, 601}, true}));
+                         ::testing::Values(ModeCase{0, 0, false},      // the whole screen
+                                           ModeCase{800, 500, false},  // right edge only
+                                           ModeCase{700, 600, false},  // bottom only
+                                           ModeCase{565, 317, true}, ModeCase{799, 599, true}));
 
 struct ViewportCase {
   int screenWidth, screenHeight;
@@ -67,8 +68,7 @@ class SaverViewportTest : public SaverWindowTest,
 
 TEST_P(SaverViewportTest, DrawingAreaIsCentred) {
   const ViewportCase& c = GetParam();
-  Start(c.screenWidth, c.screenHeight, HostRect{0, 0, c.screenWidth, c.screenHeight},
-        c.half ? "[param]\nhalf=1\n" : "[param]\nhalf=0\n");
+  Start(c.screenWidth, c.screenHeight, 0, 0, c.half ? "[param]\nhalf=1\n" : "[param]\nhalf=0\n");
   const int expected[4] = {c.x, c.y, c.width, c.height};
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
@@ -101,7 +101,7 @@ class SaverQualityTest : public SaverWindowTest,
 TEST_P(SaverQualityTest, ProfileFollowsDetail) {
   const QualityCase& c = GetParam();
   quality.particleSizeScale = 5;  // creation starts from the base value
-  Start(800, 600, HostRect{0, 0, 400, 300}, c.file);
+  Start(800, 600, 400, 300, c.file);
   EXPECT_EQ(quality.launchDivisor, c.launchDivisor);
   EXPECT_EQ(quality.shellComplexity, c.shellComplexity);
   EXPECT_EQ(quality.terrainDetail, c.terrainDetail);
@@ -117,59 +117,93 @@ INSTANTIATE_TEST_SUITE_P(
                       QualityCase{"[param]\ndetail=4\n", 20, 6, 60, 0.096428573f},
                       QualityCase{"[param]\ndetail=7\n", 20, 6, 60, 0.096428573f}));
 
-using SaverRunTest = SaverWindowTest;
+struct PreviewCase {
+  int width, height;
+};
 
-TEST_F(SaverRunTest, PreviewPaintCopiesThePictureAndSleeps) {
-  HWND window = Start(800, 600, HostRect{0, 0, 152, 112});
-  ProbeClearCalls();
+class SaverPreviewTest : public SaverWindowTest,
+                         public ::testing::WithParamInterface<PreviewCase> {};
+
+// The picture lands at (25, 10) whatever the window's size, clipped by it.
+TEST_P(SaverPreviewTest, PaintCopiesThePictureAndSleeps) {
+  const PreviewCase& c = GetParam();
+  HWND window = Start(800, 600, c.width, c.height);
+  ASSERT_TRUE(saver.previewMode);
   const std::uint32_t before = Sys_Milliseconds();
   EXPECT_EQ(ScreenSaverProc(window, WM_PAINT, 0, 0), 0);
-  EXPECT_EQ(ProbeCount("BitBlt 25 10 100 100 0 0"), 1);
-  EXPECT_EQ(ProbeCount("Sleep 10"), 1);
   EXPECT_EQ(Sys_Milliseconds() - before, 10u);
-  EXPECT_EQ(ProbeCount("ReleaseDC window"), 1);
-  EXPECT_EQ(ProbeCount("Swap"), 0);
+  EXPECT_EQ(Headless_SwapCount(), 0u);
+  EXPECT_TRUE(Headless_IsInvalid(window));  // never validated
+
+  int width = 0, height = 0;
+  const std::uint8_t* surface = Headless_SurfacePixels(window, &width, &height);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(width, c.width);
+  int lit = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = surface + 3 * (y * width + x);
+      const std::uint32_t shown = p[0] | p[1] << 8 | p[2] << 16;
+      const bool inside = x >= 25 && x < 125 && y >= 10 && y < 110;
+      const std::uint32_t expected = inside ? Dc_GetPixel(saver.previewDC, x - 25, y - 10) : 0;
+      ASSERT_EQ(shown, expected) << x << "," << y;
+      lit += shown != 0;
+    }
+  EXPECT_GT(lit, 0);  // the picture is not all black
 }
 
+INSTANTIATE_TEST_SUITE_P(Windows, SaverPreviewTest,
+                         ::testing::Values(PreviewCase{152, 112}, PreviewCase{80, 60},
+                                           PreviewCase{565, 317}));
+
+using SaverRunTest = SaverWindowTest;
+
 TEST_F(SaverRunTest, FullScreenPaintRunsAFrameAndTimerOnlyInvalidates) {
-  HWND window = Start(320, 240, HostRect{0, 0, 320, 240});
-  ProbeClearCalls();
+  HWND window = Start(320, 240);
   EXPECT_EQ(ScreenSaverProc(window, WM_PAINT, 0, 0), 0);
-  EXPECT_EQ(ProbeCount("Swap"), 1);
-  EXPECT_EQ(ProbeCount("Sleep 10"), 0);
-  ProbeClearCalls();
+  EXPECT_EQ(Headless_SwapCount(), 1u);
+  EXPECT_TRUE(Headless_IsInvalid(window));  // never validated
+  Headless_Validate(window);
+  const std::uint32_t before = Sys_Milliseconds();
   EXPECT_EQ(ScreenSaverProc(window, WM_TIMER, 7, 0), 1);
-  ASSERT_EQ(ProbeCalls().size(), 1u);
-  EXPECT_EQ(ProbeCalls()[0], "Invalidate erase");
+  EXPECT_TRUE(Headless_IsInvalid(window));
+  EXPECT_EQ(Headless_SwapCount(), 1u);
+  EXPECT_EQ(Sys_Milliseconds(), before);
 }
 
 TEST_F(SaverRunTest, OtherMessagesGoToTheDefaultProcedure) {
-  HWND window = Start(800, 600, HostRect{0, 0, 152, 112});
-  const LRESULT expected = DefScreenSaverProc(window, 4242, 3, 9);
-  ProbeClearCalls();
-  EXPECT_EQ(ScreenSaverProc(window, 4242, 3, 9), expected);
-  EXPECT_EQ(ProbeCount("Def 4242"), 1);
-  EXPECT_EQ(ProbeCalls().size(), 1u);
+  HWND window = Start(800, 600, 152, 112);
+  const std::uint32_t before = Sys_Milliseconds();
+  for (unsigned message : {unsigned{WM_CLOSE}, 4242u})
+    EXPECT_EQ(ScreenSaverProc(window, message, 3, 9), DefScreenSaverProc(window, message, 3, 9));
+  EXPECT_EQ(Sys_Milliseconds(), before);
+  EXPECT_EQ(saver.destroyCount, 0);
 }
 
 class SaverDestroyTest : public SaverWindowTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SaverDestroyTest, EachResourceIsReleasedOnceAndLaterDestructionsComplain) {
   const bool preview = GetParam();
-  HWND window = Start(320, 240, preview ? HostRect{0, 0, 152, 112} : HostRect{0, 0, 320, 240});
+  HWND window = preview ? Start(320, 240, 152, 112) : Start(320, 240);
   ASSERT_EQ(saver.previewMode, preview);
+  const int cursor = Headless_CursorCount();
   for (int round = 1; round <= 3; ++round) {
-    ProbeClearCalls();
     EXPECT_EQ(ScreenSaverProc(window, WM_DESTROY, 0, 0), 0);
-    const bool first = round == 1;
     EXPECT_EQ(saver.destroyCount, round);
-    EXPECT_EQ(ProbeCount("MessageBox owner|Destroy error|Application"), first ? 0 : 1);
-    EXPECT_EQ(ProbeCount("KillTimer 1"), first && preview ? 1 : 0);
-    EXPECT_EQ(ProbeCount("DeleteMemory"), first ? 1 : 0);
-    EXPECT_EQ(ProbeCount("DeleteBitmap"), first ? 1 : 0);
-    EXPECT_EQ(ProbeCount("ReleaseDC window"), first && !preview ? 1 : 0);
-    EXPECT_EQ(ProbeCount("ShowCursor 1"), 1);
-    EXPECT_EQ(ProbeCount("PostQuit 0"), 1);
+    EXPECT_EQ(Headless_MessageBoxCount(), round - 1);
+    if (round > 1) {
+      EXPECT_STREQ(Headless_LastMessageBox(), "Application: Destroy error");
+    }
+    // Released handles are cleared, so later rounds release nothing again.
+    EXPECT_EQ(saver.previewDC, nullptr);
+    EXPECT_EQ(saver.previewBitmap, nullptr);
+    EXPECT_EQ(saver.windowDC, nullptr);
+    // A full-screen timer ends with its window.
+    EXPECT_EQ(Headless_HasTimer(window, 1), !preview);
+    EXPECT_EQ(Headless_CursorCount(), cursor + round);
+    int exitCode = -1;
+    EXPECT_TRUE(Headless_QuitPosted(&exitCode));
+    EXPECT_EQ(exitCode, 0);
   }
   // The context outlives the window: the Renderer deletes it at exit.
   EXPECT_EQ(renderer.context.rc == nullptr, preview);
