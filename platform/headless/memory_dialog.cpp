@@ -4,13 +4,13 @@
 
 namespace {
 
-struct ControlSpec {
+struct ControlEntry {
   int id;
   MemoryControlKind kind;
 };
 
 // The controls of the configuration dialog that have ids, in creation order.
-constexpr ControlSpec kControls[] = {
+constexpr ControlEntry kControls[] = {
     {IDC_HIGH, MemoryControlKind::RadioButton},     {IDC_MID, MemoryControlKind::RadioButton},
     {IDC_LOW, MemoryControlKind::RadioButton},      {IDC_OK, MemoryControlKind::PushButton},
     {IDC_CANCEL, MemoryControlKind::PushButton},    {IDC_MAXIMUM, MemoryControlKind::RadioButton},
@@ -37,10 +37,10 @@ int Clamp(int value, int low, int high) { return value < low ? low : value > hig
 
 void ResetMemoryDialog(MemoryDialog& dialog) {
   dialog = MemoryDialog{};
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlEntry& entry : kControls) {
     MemoryControl& control = dialog.controls[dialog.controlCount++];
-    control.id = spec.id;
-    control.kind = spec.kind;
+    control.id = entry.id;
+    control.kind = entry.kind;
   }
 }
 
