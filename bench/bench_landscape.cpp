@@ -9,8 +9,13 @@
 #include "render/renderer.h"
 #include "saver/settings.h"
 
-// An offscreen context, made current on first use, from the headless host.
-bool TestGL_MakeCurrent(int width, int height);
+#if __has_include("platform/headless/headless.h")
+#include "platform/headless/headless.h"
+#else
+#include "platform/host.h"
+HWND Headless_CreateGL(int width, int height, int colorBits);
+void Headless_DestroyGL(HWND window);
+#endif
 
 namespace {
 
@@ -47,7 +52,8 @@ BENCHMARK(BM_BuildTerrain)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 // The terrain as the frame loop sees it: an 800 x 600 frame, the saver's
 // frustum, the camera on its orbit. With finish, the rasterising is counted.
 void BM_DrawTerrainStrips(benchmark::State& state) {
-  if (!TestGL_MakeCurrent(800, 600)) {
+  HWND window = Headless_CreateGL(800, 600, 32);
+  if (!window) {
     state.SkipWithError("no GL context");
     return;
   }
@@ -72,6 +78,7 @@ void BM_DrawTerrainStrips(benchmark::State& state) {
   state.counters["triangles/s"] = benchmark::Counter(
       static_cast<double>(terrainMesh.triangleCount) * state.iterations(), benchmark::Counter::kIsRate);
   ResetLandscape();
+  Headless_DestroyGL(window);
 }
 BENCHMARK(BM_DrawTerrainStrips)->Args({60, 0})->Args({60, 1})->Unit(benchmark::kMillisecond);
 

@@ -13,8 +13,13 @@
 #include "render/renderer.h"
 #include "saver/settings.h"
 
-// An offscreen context, made current on first use, from the headless host.
-bool TestGL_MakeCurrent(int width, int height);
+#if __has_include("platform/headless/headless.h")
+#include "platform/headless/headless.h"
+#else
+#include "platform/host.h"
+HWND Headless_CreateGL(int width, int height, int colorBits);
+void Headless_DestroyGL(HWND window);
+#endif
 
 namespace {
 
@@ -29,7 +34,8 @@ constexpr float kView = 11.0f;  // the orthographic box: -11..11 on every axis
 class MeshDraw : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(TestGL_MakeCurrent(kSide, kSide));
+    window = Headless_CreateGL(kSide, kSide, 32);
+    ASSERT_NE(window, nullptr);
     glViewport(0, 0, kSide, kSide);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -40,8 +46,8 @@ class MeshDraw : public ::testing::Test {
     for (LightRecord& light : renderer.lights) light = LightRecord{};
   }
   void TearDown() override {
-    for (int i = 0; i < 8; ++i) glDisable(GL_LIGHT0 + i);
     for (LightRecord& light : renderer.lights) light = LightRecord{};
+    if (window) Headless_DestroyGL(window);
   }
 
   // Polygons that the drawing sends, in order, with their window positions
@@ -72,6 +78,8 @@ class MeshDraw : public ::testing::Test {
 
   // Back to the world x of a window position.
   static float WorldX(float windowX) { return (windowX / kSide * 2 - 1) * kView; }
+
+  HWND window = nullptr;
 };
 
 // An unlit vertex whose red channel names it.
