@@ -12,20 +12,22 @@
 
 namespace {
 
-void writeStrip(SpriteStrip& strip, Vec3 p, Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, Vec3 col) {
-  const Vec3 at[4] = {v0, v1, v2, v3};
-  const float uv[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-  for (int k = 0; k < 4; ++k) {
-    SpriteVertex& o = strip.v[k];
-    o.u = uv[k][0];
-    o.v = uv[k][1];
-    o.r = col.x;
-    o.g = col.y;
-    o.b = col.z;
-    o.x = p.x + at[k].x;
-    o.y = p.y + at[k].y;
-    o.z = p.z + at[k].z;
-  }
+inline void putVertex(SpriteVertex& o, Vec3 col, Vec3 p, Vec3 d) {
+  o.r = col.x;
+  o.g = col.y;
+  o.b = col.z;
+  o.x = p.x + d.x;
+  o.y = p.y + d.y;
+  o.z = p.z + d.z;
+}
+
+// The strip's vertices p + v0 .. p + v3 (texture coordinates (0, 0), (1, 0),
+// (0, 1), (1, 1)).
+inline void writeStrip(SpriteStrip& strip, Vec3 p, Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, Vec3 col) {
+  putVertex(strip.v[0], col, p, v0);
+  putVertex(strip.v[1], col, p, v1);
+  putVertex(strip.v[2], col, p, v2);
+  putVertex(strip.v[3], col, p, v3);
 }
 
 void bindSprites(SpriteBatch& batch, Texture* texture) {
@@ -50,8 +52,10 @@ float RemainingLife(const Particle& p) {
   return std::isfinite(r) ? r : 0.0f;
 }
 
-int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
-                        ParticleLook& look) {
+namespace {
+
+inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
+                       ParticleLook& look) {
   const ParticleStyle& style = *p.style;
   float s = frame.sizeScale * style.size;
 
@@ -119,6 +123,13 @@ int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, 
   return n;
 }
 
+}  // namespace
+
+int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
+                        ParticleLook& look) {
+  return buildStrips(p, index, frame, out, look);
+}
+
 void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBatch& batch) {
   for (int i = 0; i < pool.count; ++i) {
     const Particle& p = pool.particles[i];
@@ -128,7 +139,7 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
     if (style.fadingGlow) bindSprites(batch, &bigGlowTexture);
     ParticleLook look;
     SpriteStrip* out = ReserveStrips(batch, 3);
-    CommitStrips(batch, BuildParticleStrips(p, i, frame, out, look));
+    CommitStrips(batch, buildStrips(p, i, frame, out, look));
     Vec3 col = look.colour;
 
     if (style.halo) {

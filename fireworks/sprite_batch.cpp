@@ -9,10 +9,16 @@ SpriteBatch spriteBatch;
 namespace {
 
 // The strip (0, 1, 2, 3) as the two triangles a strip makes, in its winding:
-// (0, 1, 2) and (2, 1, 3). The same for every batch, so built once.
+// (0, 1, 2) and (2, 1, 3), and the strips' texture coordinates. The same for
+// every batch, so built once.
 struct StripIndices {
   GLushort values[kSpriteBatchStrips * 6];
+  GLfloat texCoords[kSpriteBatchStrips * 4][2];
   StripIndices() {
+    for (int k = 0; k < kSpriteBatchStrips * 4; ++k) {
+      texCoords[k][0] = kStripTexCoords[k % 4][0];
+      texCoords[k][1] = kStripTexCoords[k % 4][1];
+    }
     for (int s = 0; s < kSpriteBatchStrips; ++s) {
       const GLushort b = static_cast<GLushort>(4 * s);
       GLushort* o = values + 6 * s;
@@ -33,7 +39,7 @@ void sendImmediate(const SpriteBatch& batch) {
     glColor3f(v[0].r, v[0].g, v[0].b);
     glBegin(GL_TRIANGLE_STRIP);
     for (int k = 0; k < 4; ++k) {
-      glTexCoord2f(v[k].u, v[k].v);
+      glTexCoord2f(kStripTexCoords[k][0], kStripTexCoords[k][1]);
       glVertex3f(v[k].x, v[k].y, v[k].z);
     }
     glEnd();
@@ -49,7 +55,7 @@ void sendArrays(const SpriteBatch& batch) {
   glEnableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glVertexPointer(3, GL_FLOAT, stride, &first->x);
-  glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
+  glTexCoordPointer(2, GL_FLOAT, 0, stripIndices.texCoords);
   glColorPointer(3, GL_FLOAT, stride, &first->r);
   glDrawElements(GL_TRIANGLES, batch.count * 6, GL_UNSIGNED_SHORT, stripIndices.values);
   glPopClientAttrib();
@@ -59,16 +65,6 @@ void sendArrays(const SpriteBatch& batch) {
 }
 
 }  // namespace
-
-SpriteStrip* ReserveStrips(SpriteBatch& batch, int n) {
-  if (batch.count + n > kSpriteBatchStrips) FlushSprites(batch);
-  return batch.strips + batch.count;
-}
-
-void CommitStrips(SpriteBatch& batch, int n) {
-  batch.count += n;
-  if (batch.immediate) FlushSprites(batch);
-}
 
 void FlushSprites(SpriteBatch& batch) {
   if (batch.count == 0) return;

@@ -6,8 +6,9 @@
 // flushed before every change of state that would affect what it holds.
 #pragma once
 
+// Texture coordinates are the same for every strip, (0, 0), (1, 0), (0, 1),
+// (1, 1) in strip order, so they are not stored per vertex.
 struct SpriteVertex {
-  float u, v;
   float r, g, b;
   float x, y, z;
 };
@@ -19,6 +20,7 @@ struct SpriteStrip {
 
 // 16384 strips keep every index of a batch within 16 bits.
 constexpr int kSpriteBatchStrips = 16384;
+constexpr float kStripTexCoords[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
 
 struct SpriteBatch {
   SpriteStrip strips[kSpriteBatchStrips];
@@ -27,11 +29,19 @@ struct SpriteBatch {
   bool discard = false;  // drop the strips at a flush: measures generation alone
 };
 
-// Room for n more strips (n <= 4), flushing first when the batch is full.
-SpriteStrip* ReserveStrips(SpriteBatch& batch, int n);
-// The first n of the strips just reserved are finished.
-void CommitStrips(SpriteBatch& batch, int n);
 // Sends whatever is pending; the batch is empty afterwards.
 void FlushSprites(SpriteBatch& batch);
+
+// Room for n more strips (n <= 4), flushing first when the batch is full.
+inline SpriteStrip* ReserveStrips(SpriteBatch& batch, int n) {
+  if (batch.count + n > kSpriteBatchStrips) FlushSprites(batch);
+  return batch.strips + batch.count;
+}
+
+// The first n of the strips just reserved are finished.
+inline void CommitStrips(SpriteBatch& batch, int n) {
+  batch.count += n;
+  if (batch.immediate) FlushSprites(batch);
+}
 
 extern SpriteBatch spriteBatch;

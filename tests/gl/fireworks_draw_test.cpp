@@ -136,29 +136,33 @@ const FbVertex* withTexCoord(const std::vector<FbPolygon>& polys, float s, float
   return nullptr;
 }
 
+enum Shape { kStreak, kYoungStreak, kDiamond };
+
 TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
   struct Case {
     const char* name;
     bool isTrail, emitsTrail, twinkles, halo, fadingGlow;
     int childCountMin;
     Vec3 velocity;
-    float size;
+    float size, age;
     int triangles;  // as the immediate strips make them
-    bool diamond;
+    Shape shape;
     bool flare;
   };
   const Case cases[] = {
-      {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 6, false, false},
-      {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 6, true, false},
-      {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 6, true, false},
-      {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 4, true, false},
-      {"moving at the camera", false, false, false, false, false, 0, {0, 0, 5}, 1, 6, true, false},
-      {"at rest", false, false, false, false, false, 0, {0, 0, 0}, 1, 6, true, false},
-      {"zero size streak", false, false, false, false, false, 0, {4, 1, 0}, 0, 6, false, false},
-      {"zero size at rest", false, false, false, false, false, 0, {0, 0, 0}, 0, 6, true, false},
-      {"haloed rocket", false, true, false, true, false, 1, {0, 2, 0}, 1, 4 + 2, true, true},
-      {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 6 + 2, false, true},
-      {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 6, false, true},
+      {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
+      {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
+      {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
+      {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 4, kDiamond, false},
+      {"moving at the camera", false, false, false, false, false, 0, {0, 0, 5}, 1, 0.5f, 6, kDiamond, false},
+      {"at rest", false, false, false, false, false, 0, {0, 0, 0}, 1, 0.5f, 6, kDiamond, false},
+      {"zero size streak", false, false, false, false, false, 0, {4, 1, 0}, 0, 0.5f, 6, kStreak, false},
+      {"zero size at rest", false, false, false, false, false, 0, {0, 0, 0}, 0, 0.5f, 6, kDiamond, false},
+      // Younger than 0.1 s: the tail reaches as far behind as the head ahead.
+      {"young streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.05f, 6, kYoungStreak, false},
+      {"haloed rocket", false, true, false, true, false, 1, {0, 2, 0}, 1, 0.5f, 4 + 2, kDiamond, true},
+      {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 0.5f, 6 + 2, kStreak, true},
+      {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 0.5f, 6, kStreak, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,7 +178,7 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
     for (int mode = 0; mode < 2; ++mode) {
       clearPool();
       // Far enough for the largest halo to fit the view: clipping would add vertices.
-      Particle& p = addParticle(style, {0, 0, -100}, c.velocity, 2, 0.5f);
+      Particle& p = addParticle(style, {0, 0, -100}, c.velocity, 2, c.age);
       p.isTrail = c.isTrail;
       p.trailTimer = 1e9f;
       particleImmediateMode = mode == 0;
@@ -204,9 +208,15 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
     if (c.size == 0) {
       EXPECT_NEAR(toHead, 0, 1e-3f);
       EXPECT_NEAR(toTail, 0, 1e-3f);
-    } else if (c.diamond) {
+    } else if (c.shape != kStreak) {
       EXPECT_NEAR(head->x - cx, cx - tail->x, 1e-3f);
       EXPECT_NEAR(head->y - cy, cy - tail->y, 1e-3f);
+      // A diamond's head points up the screen, a streak's along the motion.
+      if (c.shape == kDiamond) {
+        EXPECT_NEAR(head->x, cx, 1e-3f);
+      } else {
+        EXPECT_GT(head->x - cx, 2 * (head->y - cy));
+      }
     } else {
       EXPECT_GT(toTail, 2 * toHead);
     }
