@@ -15,7 +15,7 @@
 #include "math/pose.h"
 #include "math/random.h"
 #include "saver/settings.h"
-#include "tests/gl/fireworks_gl_context.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ BENCHMARK(BM_DrawGeometry)->Unit(benchmark::kMillisecond);
 // Whole calls, with the GL driver's own work on this thread (Mesa llvmpipe
 // transforms and bins the triangles here; its threads rasterise).
 void BM_UpdateAndDraw(benchmark::State& state) {
-  if (!MakeFireworksGLContext(1024, 768)) {
+  if (!Headless_CreateGL(1024, 768, 32)) {
     state.SkipWithError("no OpenGL context");
     return;
   }

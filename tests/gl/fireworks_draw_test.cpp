@@ -10,7 +10,7 @@
 #include "fireworks/designer.h"
 #include "fireworks/lens_flare.h"
 #include "fireworks/update.h"
-#include "fireworks_gl_context.h"
+#include "platform/headless/headless.h"
 #include "math/pose.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -78,7 +78,7 @@ void makeTexture(Texture& t, std::uint8_t* pixels, int size, bool ring) {
 class FireworksDraw : public FireworksTest {
  protected:
   static void SetUpTestSuite() {
-    contextOk = MakeFireworksGLContext(kWidth, kHeight);
+    contextOk = (Headless_CreateGL(kWidth, kHeight, 32) != nullptr);
     if (!contextOk) return;
     makeTexture(glowTexture, glowPixels, 64, false);
     makeTexture(bigGlowTexture, bigGlowPixels, 128, false);

@@ -13,13 +13,7 @@
 #include "render/renderer.h"
 #include "saver/settings.h"
 
-#if __has_include("platform/headless/headless.h")
 #include "platform/headless/headless.h"
-#else
-#include "platform/host.h"
-HWND Headless_CreateGL(int width, int height, int colorBits);
-void Headless_DestroyGL(HWND window);
-#endif
 
 namespace {
 
