@@ -43,8 +43,10 @@ void DrawLandscape() {
   glEnable(GL_DEPTH_TEST);
   glShadeModel(GL_SMOOTH);
   // Fog start stays where the terrain build left it; the colour is the
-  // background that BeginFrame gave it.
-  glFogf(GL_FOG_END, 40.0f + kTerrainSide * 0.6666667f);
+  // background that BeginFrame gave it. The end, 40 + 2/3 of the terrain's
+  // side, is rounded once: 53.333332 (rounding the product too gives 53.333336).
+  const double fogEnd = 40.0 + kTerrainSide * static_cast<double>(0.6666667f);
+  glFogf(GL_FOG_END, static_cast<float>(fogEnd));
   glFogi(GL_FOG_MODE, GL_LINEAR);
 
   SetSurfaceFlags(terrainMesh, true, false, true);

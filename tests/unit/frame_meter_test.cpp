@@ -62,9 +62,8 @@ TEST_F(FrameMeterTest, RateOfSixteenMillisecondFrames) {
   EXPECT_EQ(meter.accumMs, 992);
   EXPECT_STREQ(meter.text, "");
   // Before the first window ends only the unit is visible.
-  ASSERT_EQ(dc.text.count, 2);
-  EXPECT_EQ(Item(0), "");
-  EXPECT_EQ(Item(1), "(fps)");
+  ASSERT_EQ(dc.text.count, 1);
+  EXPECT_EQ(Item(0), "(fps)");
 
   Frame(16);  // 1008 ms > 1000: 63 / 1.008
   EXPECT_STREQ(meter.text, "62.5");

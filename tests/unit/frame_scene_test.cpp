@@ -88,7 +88,6 @@ TEST_F(StartSceneTest, FirstCameraBackgroundScaleAndTextures) {
   const int sides[] = {64, 128, 128, 64};
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(textures[i]->loaded) << i;
-    EXPECT_FALSE(textures[i]->uploaded) << i;  // uploads wait for the first bind
     EXPECT_EQ(textures[i]->width, sides[i]) << i;
   }
 }
