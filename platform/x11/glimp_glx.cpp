@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/x11/common_bridge.h"
+#include "platform/common/text_overlay.h"
 #include "platform/x11/format_choice.h"
 #include "platform/x11/x11_host.h"
 
@@ -196,7 +196,10 @@ void GLimp_SwapBuffers(HDC dc) {
   HostWindow* w = WindowOfDC(dc);
   // After a stop signal nothing more reaches the screen: the daemon is about
   // to destroy the window.
-  if (!w || w->destroyed || StopRequested() || !current) return;
-  Common_DrawQueuedText(dc, w->width, w->height);
+  if (!w || w->destroyed || StopRequested() || !current) {
+    if (dc) ClearTextQueue(dc);  // nothing to draw it on: the next frame queues afresh
+    return;
+  }
+  DrawTextOverlay(dc, w->width, w->height);
   glXSwapBuffers(host.display, DrawTarget(*w));
 }

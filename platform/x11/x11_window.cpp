@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/x11/common_bridge.h"
+#include "platform/common/dc.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -40,7 +40,11 @@ HostWindow* Finish(HostWindow* w, const XWindowAttributes& attributes) {
   w->depth = attributes.depth;
   w->width = attributes.width;
   w->height = attributes.height;
-  w->dc = Common_CreateWindowDC(w);
+  // The window's own context for its whole life; it outlives the window,
+  // since the Renderer still holds it when the program's objects go.
+  w->dc = new HostDC;
+  w->dc->kind = DcKind::Window;
+  w->dc->window = w;
   host.saverWindow = w;
   return w;
 }
