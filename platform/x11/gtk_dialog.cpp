@@ -205,9 +205,17 @@ void Build(DialogWidgets* d, const DialogTemplate& description) {
   d->dialog = gtk_dialog_new();
   GtkWindow* window = GTK_WINDOW(d->dialog);
   gtk_window_set_title(window, description.caption.c_str());
-  gtk_window_set_modal(window, TRUE);
   gtk_window_set_resizable(window, FALSE);
-  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  auto styled = [&](const char* flag) {
+    for (const std::string& s : description.style)
+      if (s == flag) return true;
+    return false;
+  };
+  gtk_window_set_modal(window, styled("modal"));
+  if (styled("centered")) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  // System-modal dialogs stay above other programs' windows.
+  gtk_window_set_keep_above(window, styled("system-modal"));
+  gtk_window_set_deletable(window, styled("system-menu"));  // the close box
   g_signal_connect(d->dialog, "key-press-event", G_CALLBACK(OnKeyPress), d);
   g_signal_connect(d->dialog, "delete-event", G_CALLBACK(OnDelete), d);
   g_signal_connect(d->dialog, "destroy", G_CALLBACK(OnDestroy), d);
