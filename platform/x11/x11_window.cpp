@@ -403,6 +403,15 @@ Channel ChannelOf(unsigned long mask) {
   return c;
 }
 
+// Moves a negative start to 0, and the other rectangle's start and the
+// length with it.
+void ClipStart(int* start, int* other, int* length) {
+  if (*start >= 0) return;
+  *length += *start;
+  *other -= *start;
+  *start = 0;
+}
+
 unsigned long Pack(unsigned value8, Channel c) {
   unsigned long v = c.bits >= 8 ? static_cast<unsigned long>(value8) << (c.bits - 8) : value8 >> (8 - c.bits);
   return v << c.shift;
@@ -421,10 +430,10 @@ void Dc_BitBlt(HDC target, int x, int y, int width, int height, HDC source, int 
   // Clip against the bitmap and the window, keeping source and target aligned.
   int bitmapWidth = 0, bitmapHeight = 0;
   Dc_GetBitmapSize(source, &bitmapWidth, &bitmapHeight);
-  if (sourceX < 0) { width += sourceX; x -= sourceX; sourceX = 0; }
-  if (sourceY < 0) { height += sourceY; y -= sourceY; sourceY = 0; }
-  if (x < 0) { width += x; sourceX -= x; x = 0; }
-  if (y < 0) { height += y; sourceY -= y; y = 0; }
+  ClipStart(&sourceX, &x, &width);
+  ClipStart(&x, &sourceX, &width);
+  ClipStart(&sourceY, &y, &height);
+  ClipStart(&y, &sourceY, &height);
   if (width > bitmapWidth - sourceX) width = bitmapWidth - sourceX;
   if (height > bitmapHeight - sourceY) height = bitmapHeight - sourceY;
   if (width > w->width - x) width = w->width - x;

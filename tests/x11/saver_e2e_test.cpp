@@ -51,10 +51,11 @@ Screenshot PreviewPicture() {
   return picture;
 }
 
+// The part of the picture inside the window, pixel for pixel.
 bool ShowsPictureAt(const Screenshot& shot, const Screenshot& picture, int left, int top) {
-  if (shot.width < left + picture.width || shot.height < top + picture.height) return false;
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x)
+  if (shot.rgb.empty()) return false;
+  for (int y = 0; y < picture.height && top + y < shot.height; ++y)
+    for (int x = 0; x < picture.width && left + x < shot.width; ++x)
       if (shot.At(left + x, top + y) != picture.At(x, y)) return false;
   return true;
 }
@@ -165,6 +166,7 @@ TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
 struct PreviewCase {
   const char* name;
   std::vector<std::string> args;  // the pane's id follows
+  int width, height;              // of the pane
   std::uint32_t background;       // what the pane shows around the picture
 };
 
@@ -176,8 +178,8 @@ TEST_P(Preview, ShowsThePictureAt25x10) {
   Screenshot picture = PreviewPicture();
   ASSERT_EQ(picture.width, 100);
   ASSERT_EQ(picture.height, 100);
-  // The daemon's preview pane.
-  Window pane = x.MakeWindow(50, 50, 565, 317, 0x808080);
+  const PreviewCase& c = GetParam();
+  Window pane = x.MakeWindow(50, 50, c.width, c.height, 0x808080);
   char id[32];
   std::snprintf(id, sizeof id, "0x%lx", pane);
   std::vector<std::string> args = GetParam().args;
@@ -192,9 +194,14 @@ TEST_P(Preview, ShowsThePictureAt25x10) {
       },
       kStartMs))
       << korvella.Stderr();
-  EXPECT_EQ(shot.At(300, 200), GetParam().background);
-  EXPECT_EQ(shot.At(24, 50), GetParam().background);
-  EXPECT_EQ(shot.At(125, 50), GetParam().background);
+  EXPECT_EQ(shot.At(24, 30), c.background);
+  EXPECT_EQ(shot.At(30, 9), c.background);
+  if (c.width > 125) {
+    EXPECT_EQ(shot.At(125, 50), c.background);
+  }
+  if (c.height > 110) {
+    EXPECT_EQ(shot.At(50, 110), c.background);
+  }
 
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(5000));
@@ -204,9 +211,11 @@ TEST_P(Preview, ShowsThePictureAt25x10) {
 INSTANTIATE_TEST_SUITE_P(Panes, Preview,
                          ::testing::Values(
                              // Drawn straight into the daemon's pane, which keeps its own background.
-                             PreviewCase{"daemon", {"--root", "--window-id"}, 0x808080},
+                             PreviewCase{"daemon", {"--root", "--window-id"}, 565, 317, 0x808080},
                              // A black child window of the host's pane.
-                             PreviewCase{"host", {"/p"}, 0x000000}),
+                             PreviewCase{"host", {"/p"}, 565, 317, 0x000000},
+                             // Whatever the size, the picture stays at (25, 10), clipped.
+                             PreviewCase{"small", {"--window-id"}, 80, 50, 0x808080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The daemon destroys its window after SIGTERM, sometimes before the signal
