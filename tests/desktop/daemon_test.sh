@@ -15,7 +15,7 @@ colours=$2
 
 command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null ||
   skip "the xscreensaver daemon is not installed (scripts/deps.sh --test installs it)"
-need xwd xprop xwininfo runuser
+need xwd xprop xwininfo
 
 scratch=$(make_scratch)
 home=$scratch/home
@@ -28,6 +28,7 @@ check_layout "$prefix"
 
 # The daemon refuses to run display modes as root: run it as a plain user.
 if [ "$(id -u)" -eq 0 ]; then
+  need runuser useradd
   user=${KORVELLA_TEST_USER:-korvella-test}
   if ! id -u "$user" >/dev/null 2>&1; then
     useradd --system --user-group --no-create-home --home-dir /nonexistent \
