@@ -1,6 +1,8 @@
 // The random shell designer and the ring of fifty recipes it writes into.
 #pragma once
 
+#include <cstdint>
+
 #include "fireworks/style.h"
 
 struct ShellRecipe {
@@ -23,6 +25,12 @@ struct ShellDecisions {
 };
 
 void DesignShell();
+
+// The range of stars a regular shell's rocket releases, for shell complexity q.
+struct StarCounts {
+  std::int32_t min, max;
+};
+StarCounts RocketStarCounts(const ShellDecisions& decisions, int q);
 
 extern ShellRing shellRing;
 extern ParticleStyle emptyStyle;  // all zero, forever

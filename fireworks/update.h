@@ -4,8 +4,22 @@
 
 void UpdateAndDraw(float dt);
 
-// CPU time of the last call's passes, for the benchmark.
+// CPU time (of the calling thread) of the last call's passes: the update,
+// and the drawing from the light pass on.
 struct ParticlePassTimes {
   double updateMs = 0, drawMs = 0;
 };
 extern ParticlePassTimes lastParticlePassTimes;
+
+// Sends every sprite strip on its own in immediate mode instead of batching
+// them into client vertex arrays. The pictures are the same; the batches are
+// many times cheaper to send.
+extern bool particleImmediateMode;
+
+// Most trail particles one particle sheds in one step. A one-second step of
+// the densest trail sheds 300; the bound keeps a style without a usable
+// interval from looping for ever.
+constexpr int kMaxTrailsPerStep = 1000;
+
+// The update pass alone, for the tests and the benchmark.
+void UpdateParticles(float dt);

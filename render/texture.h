@@ -21,6 +21,8 @@ struct Texture {
 };
 
 void LoadFromBitmap(Texture& texture, void* instance, int bitmapId);
+// The power of two, 8..1024, that a bitmap side is cut down to.
+int TextureSide(int bitmapSide);
 int BindTexture(Texture* texture, bool enable = true);
 
 struct Material {

@@ -1,0 +1,75 @@
+#include "fireworks/lens_flare.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "render/texture.h"
+
+namespace {
+
+struct FlareElement {
+  float along;  // position on the line through the screen centre; -1 is the point itself
+  float size;
+  bool ring;
+};
+
+constexpr FlareElement kFlareElements[10] = {
+    {0.5f, 0.4f, false},   {0.25f, 0.07f, false}, {0.75f, 0.2f, false}, {1.0f, 0.4f, false},
+    {-0.25f, 0.05f, false}, {-0.5f, 0.1f, false},  {-0.87f, 0.3f, true}, {-1.25f, 0.2f, false},
+    {-1.5f, 0.4f, false},  {-1.75f, 0.1f, false},
+};
+
+}  // namespace
+
+void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
+                   Color4 colour) {
+  Pose frame;
+  frame.position = {0, 0, 0};
+  resetAxes(frame);
+
+  const Vec3 q = worldToLocal(point, camera);
+  float sx = q.x / q.z;
+  float sy = q.y / q.z;
+  // Only points in front of the camera (q.z < 0) flare. A point in the
+  // camera's own plane has no place on the screen; letting it through would
+  // hand NaN to the elements when it is the camera position itself.
+  if (!(q.z < 0.0f)) return;
+  float k = 20.0f / (1.0f - q.z);  // nearer flares are larger and brighter
+  if (k > 2.0f) k = 2.0f;
+  // The side planes of the fixed frustum: the flare shows while the point is in view.
+  if (std::fabs(sx) >= 0.4f || std::fabs(sy) >= 0.3f) return;
+  sx = 1.5f * sx;
+  sy = 1.5f * sy;
+
+  const float kr = 0.5f * k;
+  const Color4 tint(kr * colour.r, kr * colour.g, kr * colour.b, colour.a);
+  for (const FlareElement& e : kFlareElements)
+    DrawFlareElement(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame,
+                     e.ring ? ringTexture : glowTexture, tint);
+}
+
+void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour) {
+  const Vec3 e = worldToLocal(point, frame);
+  BindTexture(texture, true);
+  // Only fog is restored afterwards: depth testing stays off, blending on and
+  // lighting off for whatever the particle pass draws after a flare.
+  glPushAttrib(GL_FOG_BIT);
+  glDisable(GL_FOG);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  const float d = size / 2.0f;
+  glColor3f(colour.r, colour.g, colour.b);
+  glBegin(GL_POLYGON);
+  glTexCoord2f(0, 0);
+  glVertex3f(e.x - d, e.y + d, e.z);
+  glTexCoord2f(1, 0);
+  glVertex3f(e.x + d, e.y + d, e.z);
+  glTexCoord2f(1, 1);
+  glVertex3f(e.x + d, e.y - d, e.z);
+  glTexCoord2f(0, 1);
+  glVertex3f(e.x - d, e.y - d, e.z);
+  glEnd();
+  glPopAttrib();
+}

@@ -1,0 +1,82 @@
+#include "fireworks/sprite_batch.h"
+
+#include <GL/gl.h>
+
+#include <cstddef>
+
+SpriteBatch spriteBatch;
+
+namespace {
+
+// The strip (0, 1, 2, 3) as the two triangles a strip makes, in its winding:
+// (0, 1, 2) and (2, 1, 3). The same for every batch, so built once.
+struct StripIndices {
+  GLushort values[kSpriteBatchStrips * 6];
+  StripIndices() {
+    for (int s = 0; s < kSpriteBatchStrips; ++s) {
+      const GLushort b = static_cast<GLushort>(4 * s);
+      GLushort* o = values + 6 * s;
+      o[0] = b;
+      o[1] = static_cast<GLushort>(b + 1);
+      o[2] = static_cast<GLushort>(b + 2);
+      o[3] = static_cast<GLushort>(b + 2);
+      o[4] = static_cast<GLushort>(b + 1);
+      o[5] = static_cast<GLushort>(b + 3);
+    }
+  }
+};
+const StripIndices stripIndices;
+
+void sendImmediate(const SpriteBatch& batch) {
+  for (int s = 0; s < batch.count; ++s) {
+    const SpriteVertex* v = batch.strips[s].v;
+    glColor3f(v[0].r, v[0].g, v[0].b);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int k = 0; k < 4; ++k) {
+      glTexCoord2f(v[k].u, v[k].v);
+      glVertex3f(v[k].x, v[k].y, v[k].z);
+    }
+    glEnd();
+  }
+}
+
+void sendArrays(const SpriteBatch& batch) {
+  const SpriteVertex* first = batch.strips[0].v;
+  constexpr GLsizei stride = sizeof(SpriteVertex);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, stride, &first->x);
+  glTexCoordPointer(2, GL_FLOAT, stride, &first->u);
+  glColorPointer(3, GL_FLOAT, stride, &first->r);
+  glDrawElements(GL_TRIANGLES, batch.count * 6, GL_UNSIGNED_SHORT, stripIndices.values);
+  glPopClientAttrib();
+  // The current colour is left as the last strip's, as immediate mode leaves it.
+  const SpriteVertex& last = batch.strips[batch.count - 1].v[3];
+  glColor3f(last.r, last.g, last.b);
+}
+
+}  // namespace
+
+SpriteStrip* ReserveStrips(SpriteBatch& batch, int n) {
+  if (batch.count + n > kSpriteBatchStrips) FlushSprites(batch);
+  return batch.strips + batch.count;
+}
+
+void CommitStrips(SpriteBatch& batch, int n) {
+  batch.count += n;
+  if (batch.immediate) FlushSprites(batch);
+}
+
+void FlushSprites(SpriteBatch& batch) {
+  if (batch.count == 0) return;
+  if (!batch.discard) {
+    if (batch.immediate)
+      sendImmediate(batch);
+    else
+      sendArrays(batch);
+  }
+  batch.count = 0;
+}

@@ -1,0 +1,122 @@
+#include "frame/frame_loop.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "fireworks/designer.h"
+#include "fireworks/pool.h"
+#include "fireworks/update.h"
+#include "frame/frame_meter.h"
+#include "landscape/mesh_builder.h"
+#include "landscape/terrain.h"
+#include "math/pose.h"
+#include "render/mesh_draw.h"
+#include "render/renderer.h"
+#include "saver/saver.h"
+#include "saver/settings.h"
+
+FrameState frameState;
+
+namespace {
+
+constexpr std::uint32_t kFrameMs = 12;
+
+void MoveCamera(FrameState& f, float dt) {
+  cameraOrbit.azimuth += dt * 0.049087383f;  // one turn in 128 s
+  // The radius follows the clock before its wrap: period 120 s, 10 to 40.
+  cameraOrbit.radius = 25.0f + 15.0f * std::sin(f.bobClock * 0.052359875f);
+  if (f.bobClock > 120.0f) f.bobClock -= 120.0f;
+  f.tiltClock += dt * 0.004f;  // period 250 s
+  if (f.tiltClock > 1.0f) f.tiltClock -= 1.0f;
+  // From level with the orbit centre up to 30 degrees above it.
+  cameraOrbit.polar = kHalfPi - (std::sin(f.tiltClock * kTwoPi) + 1.0f) * 0.5f * 0.52359875f;
+  clampOrbit(cameraOrbit);
+  cameraPose.position = Vec3(0, 12, 0) + orbitOffset(cameraOrbit);
+  lookAt(cameraPose, Vec3(0, 10, 0));
+}
+
+void DrawLandscape() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  glShadeModel(GL_SMOOTH);
+  // Fog start stays where the terrain build left it; the colour is the
+  // background that BeginFrame gave it.
+  glFogf(GL_FOG_END, 40.0f + kTerrainSide * 0.6666667f);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+
+  SetSurfaceFlags(terrainMesh, true, false, true);
+  DrawMeshStrips(landscapePose, cameraPose, terrainMesh);
+  const int placed = placementCount < kPlacements ? placementCount : kPlacements;
+  for (int i = 0; i < placed; ++i) DrawMeshTriangles(placements[i], cameraPose, objectMesh);
+
+  // The glow copy is drawn additively with the landscape light black, so
+  // only the rising shells' lights add to the ground. A landscape light that
+  // found the table full is not in use, and both SetLight calls do nothing.
+  LightRecord light;
+  GetLight(renderer, landscapeLight, light);
+  light.colour = Color4(0, 0, 0, 0);
+  SetLight(renderer, landscapeLight, light);
+  DrawMeshStrips(landscapePose, cameraPose, glowMesh);
+  const float grey = 0.2f * settings.gamma * 0.1f;
+  light.colour = Color4(grey, grey, grey, 1.0f);
+  SetLight(renderer, landscapeLight, light);
+}
+
+void LoadViewTransform() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const Mat4 view = viewMatrix(cameraPose);
+  glMultMatrixf(view.m);
+  glTranslatef(-cameraPose.position.x, -cameraPose.position.y, -cameraPose.position.z);
+}
+
+void PaceLaunches(FrameState& f) {
+  f.launchedThisFrame = false;
+  const float interval =
+      ((std::sin(f.launchPhase) + 1.0f) * 0.5f * 20.0f + 10.0f) / quality.launchDivisor;
+  if (!(f.launchTimer > interval)) return;
+  f.launchTimer = 0.0f;
+  f.launchCount += 1;
+  DesignShell();
+  Launch(particlePool, shellRing.recipes[shellRing.index].rocket);
+  if (f.launchCount == 8) SetDisplay(frameMeter, false, 1000);
+  f.launchedThisFrame = true;
+}
+
+}  // namespace
+
+int RenderFrame(HWND /*window*/) {
+  FrameState& f = frameState;
+  f.frameStart = Sys_Milliseconds();
+
+  // After a long stop the meter reports the whole gap; the simulation and the
+  // clocks below take at most kMaxFrameStep of it, so the trails do not shed
+  // a particle per interval for minutes.
+  float dt = Tick(frameMeter, saver.windowDC);
+  if (dt > kMaxFrameStep) dt = kMaxFrameStep;
+  f.dt = dt;
+
+  f.launchTimer += (1.0f - 0.7f * (slowLaunch ? 1.0f : 0.0f)) * dt;
+  f.bobClock += dt;
+  MoveCamera(f, dt);
+  f.launchPhase += dt * 0.1f;
+  if (f.launchPhase > kTwoPi) f.launchPhase -= kTwoPi;
+  // Particle drawing reads the camera's axes from cameraPose.
+
+  SetBackground(renderer, Color4(0, 0, 0, 0));
+  BeginFrame(renderer);
+  if (settings.land) DrawLandscape();
+  LoadViewTransform();
+  UpdateAndDraw(dt);
+  EndFrame(renderer);
+
+  // After the swap, so designing and launching fall into this frame's sleep.
+  PaceLaunches(f);
+
+  const std::uint32_t elapsed = Sys_Milliseconds() - f.frameStart;
+  if (elapsed < kFrameMs) Sys_Sleep(kFrameMs - elapsed);
+  return 1;
+}

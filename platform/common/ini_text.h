@@ -1,0 +1,19 @@
+// The settings file's text format, apart from any file: INI sections and
+// key=value lines. Names match without regard to ASCII case, as the profile
+// functions of the saver's original platform do; lines starting with ';' or
+// '#' are comments.
+#pragma once
+
+#include <string>
+
+// The value of key in section, spaces and tabs trimmed; false when missing.
+// Every section of that name is searched in order.
+bool IniFind(const std::string& text, const char* section, const char* key, std::string* value);
+
+// A decimal 32-bit integer, optional sign, nothing else; false otherwise.
+bool ParseDecimalInt(const std::string& value, int* out);
+
+// The text with key set to value. The key's line keeps its own spelling and
+// line ending; a missing key goes after the last line of its section's first
+// occurrence, a missing section at the end. Every other byte is kept.
+std::string IniSet(const std::string& text, const char* section, const char* key, const char* value);

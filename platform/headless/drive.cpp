@@ -1,0 +1,160 @@
+#include "platform/headless/drive.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fireworks/pool.h"
+#include "fireworks/update.h"
+#include "platform/common/atomic_file.h"
+#include "platform/common/png_writer.h"
+#include "platform/common/profile.h"
+#include "platform/headless/frame_stats.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/trace.h"
+#include "saver/saver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// What the frame being painted should leave on disk.
+struct Capture {
+  const RenderOptions* options = nullptr;
+  int frame = 0;
+  bool wanted = false;
+  bool written = false;
+  bool failed = false;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // one frame, allocated once
+  double hookMs = 0;                 // time spent writing, kept out of the figures
+};
+
+std::string FramePath(const std::string& folder, int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06d.png", frame);
+  return folder + "/" + name;
+}
+
+void WriteFrame(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
+  const RenderOptions& o = *c.options;
+  bool ok = true;
+  if (!o.png.empty() && c.frame == o.frames) ok = WritePng(o.png.c_str(), c.width, c.height, pixels, bottomUp) && ok;
+  if (o.pngEvery > 0 && c.frame % o.pngEvery == 0)
+    ok = WritePng(FramePath(o.outDir, c.frame).c_str(), c.width, c.height, pixels, bottomUp) && ok;
+  c.written = true;
+  c.failed = c.failed || !ok;
+}
+
+// Full screen: the frame is read from the back buffer, text and all, just
+// before the swap.
+void OnSwap(HDC, void* user) {
+  Capture& c = *static_cast<Capture*>(user);
+  if (!c.wanted || c.written) return;
+  const Clock::time_point start = Clock::now();
+  ReadBackBuffer(0, 0, c.width, c.height, c.pixels.data());
+  WriteFrame(c, c.pixels.data(), true);
+  c.hookMs += MsSince(start);
+}
+
+bool MakeOutputFolder(const std::string& folder) {
+  if (MakeFolders(folder, 0755)) return true;
+  std::fprintf(stderr, "korvella-render: cannot create the folder %s\n", folder.c_str());
+  return false;
+}
+
+}  // namespace
+
+int RunRender(const RenderOptions& o) {
+  if (!o.configDir.empty()) Prof_SetFolder(o.configDir.c_str());
+  if (o.pngEvery > 0 && !MakeOutputFolder(o.outDir)) return 1;
+  std::FILE* trace = nullptr;
+  if (!o.trace.empty()) {
+    trace = o.trace == "-" ? stdout : std::fopen(o.trace.c_str(), "w");
+    if (!trace) {
+      std::fprintf(stderr, "korvella-render: cannot write %s\n", o.trace.c_str());
+      return 1;
+    }
+  }
+
+  Headless_SetClock(o.startTick);
+  Headless_SetWorkMs(o.workMs);
+  Headless_SetFinishOnSwap(o.bench);
+  HeadlessScreen screen;
+  screen.width = o.width;
+  screen.height = o.height;
+  screen.bits = o.bits;
+  HWND window = Headless_CreateWindow(screen, o.previewWidth, o.previewHeight);
+  const HostRect rect = Win_GetRect(window);
+
+  Capture capture;
+  capture.options = &o;
+  capture.width = rect.right - rect.left;
+  capture.height = rect.bottom - rect.top;
+  if (!o.png.empty() || o.pngEvery > 0)
+    capture.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height * 3);
+  Headless_SetSwapHook(OnSwap, &capture);
+
+  FrameStats stats;
+  if (o.bench) ReserveFrames(stats, o.frames);
+
+  ScreenSaverProc(window, WM_CREATE, 0, 0);
+  if (trace) TraceStart(trace, window);
+
+  int missing = 0;  // frames that should have been written but never swapped
+  for (int frame = 1; frame <= o.frames; ++frame) {
+    Headless_FireDueTimers(window);
+    capture.frame = frame;
+    capture.wanted = (!o.png.empty() && frame == o.frames) || (o.pngEvery > 0 && frame % o.pngEvery == 0);
+    capture.written = false;
+    capture.hookMs = 0;
+    const Clock::time_point start = Clock::now();
+    // The window is never validated, so one paint follows another.
+    ScreenSaverProc(window, WM_PAINT, 0, 0);
+    const double frameMs = MsSince(start) - capture.hookMs;
+    if (saver.previewMode) {
+      Headless_AdvanceClock(o.workMs);
+      if (capture.wanted) WriteFrame(capture, Headless_SurfacePixels(window, nullptr, nullptr), false);
+    }
+    if (capture.wanted && !capture.written) ++missing;
+    if (o.bench)
+      AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
+               particlePool.count);
+    if (trace) TraceFrame(trace, frame);
+  }
+
+  ScreenSaverProc(window, WM_DESTROY, 0, 0);
+  Headless_SetSwapHook(nullptr, nullptr);
+  int status = 0;
+  if (!Headless_QuitPosted(&status)) {
+    std::fprintf(stderr, "korvella-render: the saver did not post the quit message\n");
+    status = 1;
+  }
+  if (trace) {
+    const bool traceFailed = std::ferror(trace) != 0 || (trace != stdout && std::fclose(trace) != 0);
+    if (trace == stdout) std::fflush(stdout);
+    if (traceFailed) {
+      std::fprintf(stderr, "korvella-render: writing %s failed\n", o.trace.c_str());
+      status = 1;
+    }
+  }
+  if (capture.failed) {
+    std::fprintf(stderr, "korvella-render: a PNG file could not be written\n");
+    status = 1;
+  }
+  if (missing > 0) {
+    std::fprintf(stderr, "korvella-render: %d frame(s) to be written were never drawn\n", missing);
+    status = 1;
+  }
+  if (o.bench) PrintStats(stdout, stats);
+  // The window stays: the saver's globals release its context after main returns.
+  return status;
+}

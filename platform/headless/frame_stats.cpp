@@ -1,0 +1,49 @@
+#include "platform/headless/frame_stats.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace {
+
+// The value below which the given share of the samples lies (nearest rank).
+double Percentile(std::vector<double>& samples, double share) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  std::size_t rank = static_cast<std::size_t>(share * samples.size() + 0.999999);
+  if (rank < 1) rank = 1;
+  return samples[std::min(rank, samples.size()) - 1];
+}
+
+void Line(std::FILE* out, const char* name, std::vector<double>& samples) {
+  const double median = Percentile(samples, 0.5);
+  const double p90 = Percentile(samples, 0.9);
+  std::fprintf(out, "%-16s median %8.3f ms   p90 %8.3f ms\n", name, median, p90);
+}
+
+}  // namespace
+
+void ReserveFrames(FrameStats& stats, int frames) {
+  for (auto* v : {&stats.frameMs, &stats.updateMs, &stats.drawMs, &stats.restMs})
+    v->reserve(static_cast<std::size_t>(frames));
+}
+
+void AddFrame(FrameStats& stats, double frameMs, double updateMs, double drawMs, int particles) {
+  stats.frameMs.push_back(frameMs);
+  stats.updateMs.push_back(updateMs);
+  stats.drawMs.push_back(drawMs);
+  stats.restMs.push_back(std::max(0.0, frameMs - updateMs - drawMs));
+  stats.peakParticles = std::max(stats.peakParticles, particles);
+}
+
+void PrintStats(std::FILE* out, FrameStats& stats) {
+  std::fprintf(out, "frames           %zu\n", stats.frameMs.size());
+  Line(out, "frame", stats.frameMs);
+  Line(out, "particle update", stats.updateMs);
+  Line(out, "particle draw", stats.drawMs);
+  Line(out, "rest", stats.restMs);
+  std::fprintf(out, "peak particles   %d\n", stats.peakParticles);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(out, "peak resident    %.1f MiB\n", usage.ru_maxrss / 1024.0);  // ru_maxrss is in KiB
+}

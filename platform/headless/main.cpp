@@ -1,0 +1,21 @@
+// korvella-render: the saver without a display, for tests, benchmarks and
+// pictures. See --help.
+#include <cstdio>
+#include <string>
+
+#include "platform/headless/drive.h"
+#include "platform/headless/options.h"
+
+int main(int argc, char** argv) {
+  RenderOptions options;
+  std::string error;
+  if (!ParseOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "korvella-render: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+  return RunRender(options);
+}

@@ -1,0 +1,137 @@
+#include "platform/headless/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const char* const kRenderUsage =
+    "usage: korvella-render [options]\n"
+    "Runs the saver offscreen on a simulated clock; the same options give the same pixels.\n"
+    "  --size WxH        screen size (1024x768)\n"
+    "  --bits 16|24|32   screen colour depth (32)\n"
+    "  --preview WxH     run as the preview, in a child window of that size\n"
+    "  --start-tick T    first value of the millisecond clock (1000)\n"
+    "  --work-ms MS      simulated rendering time of each frame (0)\n"
+    "  --frames N        frames to run before the window is closed (100)\n"
+    "  --config DIR      folder of the settings file Kvconfig.ini\n"
+    "  --png FILE        write the last frame as PNG\n"
+    "  --png-every K     with --out-dir: write every K-th frame as frame_NNNNNN.png\n"
+    "  --out-dir DIR     folder for --png-every (created when missing)\n"
+    "  --trace FILE      JSON lines: the start, every frame and every launch ('-': stdout)\n"
+    "  --bench           print frame-time figures\n"
+    "  --help            this text\n";
+
+namespace {
+
+constexpr long kMaxSide = 16384;
+
+bool ParseNumber(const char* text, long minimum, long maximum, long* out) {
+  if (!text || !*text || !(std::strchr("0123456789", text[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text, &end, 10);
+  if (errno || *end || value < minimum || value > maximum) return false;
+  *out = static_cast<long>(value);
+  return true;
+}
+
+bool ParseSize(const char* text, int* width, int* height) {
+  const char* x = text ? std::strchr(text, 'x') : nullptr;
+  if (!x) return false;
+  const std::string w(text, x - text);
+  long a = 0, b = 0;
+  if (!ParseNumber(w.c_str(), 1, kMaxSide, &a) || !ParseNumber(x + 1, 1, kMaxSide, &b)) return false;
+  *width = static_cast<int>(a);
+  *height = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    const char* value = nullptr;
+    std::string inlineValue;
+    const std::size_t equals = name.find('=');
+    if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+      inlineValue = name.substr(equals + 1);
+      name.resize(equals);
+      value = inlineValue.c_str();
+    }
+    auto flag = [&](bool* target) {
+      if (value) {
+        *error = name + " takes no value";
+        return false;
+      }
+      *target = true;
+      return true;
+    };
+    if (name == "--bench") {
+      if (!flag(&o->bench)) return false;
+      continue;
+    }
+    if (name == "--help" || name == "-h") {
+      if (!flag(&o->help)) return false;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--size",   "--bits",      "--preview", "--start-tick",
+                                             "--work-ms", "--frames",   "--config",  "--png",
+                                             "--png-every", "--out-dir", "--trace"};
+    bool known = false;
+    for (const char* k : kWithValue) known = known || name == k;
+    if (!known) {
+      *error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+      return false;
+    }
+    if (!value) {
+      if (i + 1 >= argc) {
+        *error = name + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+    }
+    long n = 0;
+    bool ok = true;
+    if (name == "--size") {
+      ok = ParseSize(value, &o->width, &o->height);
+      if (!ok) *error = "--size wants WxH with sides 1 to 16384, not '" + std::string(value) + "'";
+    } else if (name == "--preview") {
+      ok = ParseSize(value, &o->previewWidth, &o->previewHeight);
+      if (!ok) *error = "--preview wants WxH with sides 1 to 16384, not '" + std::string(value) + "'";
+    } else if (name == "--bits") {
+      ok = ParseNumber(value, 16, 32, &n) && (n == 16 || n == 24 || n == 32);
+      o->bits = static_cast<int>(n);
+      if (!ok) *error = "--bits wants 16, 24 or 32, not '" + std::string(value) + "'";
+    } else if (name == "--start-tick") {
+      ok = ParseNumber(value, 0, 0xFFFFFFFFL, &n);
+      o->startTick = static_cast<std::uint32_t>(n);
+      if (!ok) *error = "--start-tick wants a count of milliseconds 0 to 4294967295, not '" + std::string(value) + "'";
+    } else if (name == "--work-ms") {
+      ok = ParseNumber(value, 0, 60000, &n);
+      o->workMs = static_cast<std::uint32_t>(n);
+      if (!ok) *error = "--work-ms wants 0 to 60000, not '" + std::string(value) + "'";
+    } else if (name == "--frames") {
+      ok = ParseNumber(value, 0, 100000000, &n);
+      o->frames = static_cast<int>(n);
+      if (!ok) *error = "--frames wants a count 0 to 100000000, not '" + std::string(value) + "'";
+    } else if (name == "--png-every") {
+      ok = ParseNumber(value, 1, 100000000, &n);
+      o->pngEvery = static_cast<int>(n);
+      if (!ok) *error = "--png-every wants a count of at least 1, not '" + std::string(value) + "'";
+    } else {
+      ok = *value != '\0';
+      if (!ok) *error = name + " needs a non-empty value";
+      if (name == "--config") o->configDir = value;
+      if (name == "--png") o->png = value;
+      if (name == "--out-dir") o->outDir = value;
+      if (name == "--trace") o->trace = value;
+    }
+    if (!ok) return false;
+  }
+  if ((o->pngEvery > 0) != !o->outDir.empty()) {
+    *error = "--png-every and --out-dir go together";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,55 @@
+#include "saver/settings.h"
+
+#include "platform/host.h"
+
+Settings settings;
+QualityProfile quality;
+
+namespace {
+
+// Base-10 text of a signed int, as the C library writes it: a minus sign for
+// negative values, no leading zeros, no plus sign. Built here so that no
+// locale can change it. out holds at least 12 characters.
+void IntToText(int value, char* out) {
+  // Unsigned so that the most negative int negates without overflow.
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  char digits[10];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10u);
+    magnitude /= 10u;
+  } while (magnitude != 0u);
+  int n = 0;
+  if (value < 0) out[n++] = '-';
+  while (count > 0) out[n++] = digits[--count];
+  out[n] = '\0';
+}
+
+int ReadKey(const char* key, int defaultValue) {
+  return Prof_GetInt(kSettingsSection, key, defaultValue, kSettingsFile);
+}
+
+void WriteKey(const char* key, int value) {
+  char text[12];
+  IntToText(value, text);
+  Prof_WriteString(kSettingsSection, key, text, kSettingsFile);
+}
+
+}  // namespace
+
+void LoadSettings() {
+  int detail = ReadKey("detail", 2);
+  settings.half = (ReadKey("half", 0) & 1) != 0;
+  if (detail < 1) detail = 1;
+  if (detail > 4) detail = 4;
+  settings.detail = detail;
+  settings.land = (ReadKey("land", 0) & 1) != 0;
+  settings.gamma = ReadKey("gamma", 10);
+}
+
+void SaveSettings() {
+  WriteKey("detail", settings.detail);
+  WriteKey("half", settings.half ? 1 : 0);
+  WriteKey("gamma", settings.gamma);
+  WriteKey("land", settings.land ? 1 : 0);
+}

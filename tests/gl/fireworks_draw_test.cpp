@@ -1,0 +1,345 @@
+// The particle draw pass and the lens flare, seen through OpenGL's feedback
+// mode and read-back pixels on the headless host.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "fireworks/designer.h"
+#include "fireworks/lens_flare.h"
+#include "fireworks/update.h"
+#include "fireworks_gl_context.h"
+#include "math/pose.h"
+#include "render/texture.h"
+#include "saver/settings.h"
+#include "unit/fireworks_fixture.h"
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+struct FbVertex {
+  float x, y, z;
+  float r, g, b, a;
+  float s, t;
+};
+using FbPolygon = std::vector<FbVertex>;
+
+std::vector<FbPolygon> feedback(const std::function<void()>& draw) {
+  static std::vector<GLfloat> buffer(4 << 20);
+  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  draw();
+  const GLint n = glRenderMode(GL_RENDER);
+  EXPECT_GE(n, 0) << "feedback buffer overflow";
+  std::vector<FbPolygon> out;
+  for (GLint i = 0; i < n;) {
+    const GLint token = static_cast<GLint>(buffer[i++]);
+    if (token != GL_POLYGON_TOKEN) {
+      ADD_FAILURE() << "unexpected feedback token " << token;
+      break;
+    }
+    const int count = static_cast<int>(buffer[i++]);
+    FbPolygon poly;
+    for (int k = 0; k < count; ++k, i += 11) {
+      const GLfloat* f = &buffer[i];
+      poly.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
+    }
+    out.push_back(poly);
+  }
+  return out;
+}
+
+int vertexCount(const std::vector<FbPolygon>& polys) {
+  int n = 0;
+  for (const FbPolygon& p : polys) n += static_cast<int>(p.size());
+  return n;
+}
+
+// Radial test images: bright centre, dark rim.
+std::uint8_t glowPixels[64 * 64 * 4], bigGlowPixels[128 * 128 * 4], ringPixels[128 * 128 * 4];
+
+void makeTexture(Texture& t, std::uint8_t* pixels, int size, bool ring) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) / (size / 2.0f);
+      float v = ring ? std::fmax(0.0f, 1.0f - std::fabs(d - 0.6f) * 4) : std::fmax(0.0f, 1.0f - d);
+      std::uint8_t* p = pixels + 4 * (y * size + x);
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(v * 255);
+      p[3] = 255;
+    }
+  t.pixels = pixels;
+  t.width = t.height = size;
+  t.loaded = true;
+}
+
+class FireworksDraw : public FireworksTest {
+ protected:
+  static void SetUpTestSuite() {
+    contextOk = MakeFireworksGLContext(kWidth, kHeight);
+    if (!contextOk) return;
+    makeTexture(glowTexture, glowPixels, 64, false);
+    makeTexture(bigGlowTexture, bigGlowPixels, 128, false);
+    makeTexture(ringTexture, ringPixels, 128, true);
+  }
+  static void TearDownTestSuite() {
+    // The images are the test's own: the textures must not free them.
+    for (Texture* t : {&glowTexture, &bigGlowTexture, &ringTexture}) t->pixels = nullptr;
+  }
+  void SetUp() override {
+    if (!contextOk) GTEST_SKIP() << "no OpenGL context";
+    FireworksTest::SetUp();
+    savedSettings = settings;
+    savedQuality = quality;
+    settings.land = false;
+    quality.particleSizeScale = 0.5f;
+    cameraPose = Pose{};
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-0.4, 0.4, -0.3, 0.3, 1, 400);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 30);
+  }
+  void TearDown() override {
+    if (!contextOk) return;
+    particleImmediateMode = false;
+    settings = savedSettings;
+    quality = savedQuality;
+    cameraPose = Pose{};
+    FireworksTest::TearDown();
+  }
+  // The frame loop's view transform of the camera.
+  static void loadView() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMultMatrixf(viewMatrix(cameraPose).m);
+    glTranslatef(-cameraPose.position.x, -cameraPose.position.y, -cameraPose.position.z);
+  }
+
+  static bool contextOk;
+  Settings savedSettings;
+  QualityProfile savedQuality;
+};
+bool FireworksDraw::contextOk = false;
+
+const FbVertex* withTexCoord(const std::vector<FbPolygon>& polys, float s, float t, int from,
+                             int to) {
+  for (int i = from; i < to && i < static_cast<int>(polys.size()); ++i)
+    for (const FbVertex& v : polys[i])
+      if (v.s == s && v.t == t) return &v;
+  return nullptr;
+}
+
+TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
+  struct Case {
+    const char* name;
+    bool isTrail, emitsTrail, twinkles, halo, fadingGlow;
+    int childCountMin;
+    Vec3 velocity;
+    float size;
+    int triangles;  // as the immediate strips make them
+    bool diamond;
+    bool flare;
+  };
+  const Case cases[] = {
+      {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 6, false, false},
+      {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 6, true, false},
+      {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 6, true, false},
+      {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 4, true, false},
+      {"moving at the camera", false, false, false, false, false, 0, {0, 0, 5}, 1, 6, true, false},
+      {"at rest", false, false, false, false, false, 0, {0, 0, 0}, 1, 6, true, false},
+      {"zero size streak", false, false, false, false, false, 0, {4, 1, 0}, 0, 6, false, false},
+      {"zero size at rest", false, false, false, false, false, 0, {0, 0, 0}, 0, 6, true, false},
+      {"haloed rocket", false, true, false, true, false, 1, {0, 2, 0}, 1, 4 + 2, true, true},
+      {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 6 + 2, false, true},
+      {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 6, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleStyle style;
+    style.emitsTrail = c.emitsTrail;
+    style.twinkles = c.twinkles;
+    style.halo = c.halo;
+    style.fadingGlow = c.fadingGlow;
+    style.childCountMin = c.childCountMin;
+    style.size = c.size;
+    style.birthColour = style.deathColour = {0.6f, 0.5f, 0.4f, 1};
+    std::vector<FbPolygon> sent[2];
+    for (int mode = 0; mode < 2; ++mode) {
+      clearPool();
+      // Far enough for the largest halo to fit the view: clipping would add vertices.
+      Particle& p = addParticle(style, {0, 0, -100}, c.velocity, 2, 0.5f);
+      p.isTrail = c.isTrail;
+      p.trailTimer = 1e9f;
+      particleImmediateMode = mode == 0;
+      sent[mode] = feedback([] { UpdateAndDraw(0); });
+    }
+    const std::vector<FbPolygon>& polys = sent[0];
+    // The flare: ten squares of two triangles each after the sprite.
+    ASSERT_EQ(vertexCount(polys), 3 * c.triangles + (c.flare ? 60 : 0));
+    for (const FbPolygon& poly : polys)
+      for (const FbVertex& v : poly) ASSERT_TRUE(std::isfinite(v.x + v.y + v.z + v.r + v.g + v.b));
+
+    // Batched arrays send exactly what immediate mode sends.
+    ASSERT_EQ(sent[1].size(), polys.size());
+    for (size_t i = 0; i < polys.size(); ++i) {
+      ASSERT_EQ(sent[1][i].size(), polys[i].size());
+      EXPECT_EQ(0, std::memcmp(sent[1][i].data(), polys[i].data(), polys[i].size() * sizeof(FbVertex)))
+          << "polygon " << i;
+    }
+
+    // The main strip: a diamond is symmetric, a streak's tail is longer than its head.
+    const FbVertex* head = withTexCoord(polys, 0, 0, 0, 2);
+    const FbVertex* tail = withTexCoord(polys, 1, 1, 0, 2);
+    ASSERT_TRUE(head && tail);
+    const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
+    const float toHead = std::hypot(head->x - cx, head->y - cy);
+    const float toTail = std::hypot(tail->x - cx, tail->y - cy);
+    if (c.size == 0) {
+      EXPECT_NEAR(toHead, 0, 1e-3f);
+      EXPECT_NEAR(toTail, 0, 1e-3f);
+    } else if (c.diamond) {
+      EXPECT_NEAR(head->x - cx, cx - tail->x, 1e-3f);
+      EXPECT_NEAR(head->y - cy, cy - tail->y, 1e-3f);
+    } else {
+      EXPECT_GT(toTail, 2 * toHead);
+    }
+  }
+}
+
+TEST_F(FireworksDraw, GlintOnlyForParticlesComingCloser) {
+  ParticleStyle style;
+  style.size = 1;
+  style.birthColour = style.deathColour = {0.6f, 0.6f, 0.6f, 1};
+  for (float vz : {3.0f, -3.0f}) {
+    clearPool();
+    addParticle(style, {0, 0, -10}, {2, 0, vz}, 2, 0.5f);
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    ASSERT_EQ(polys.size(), 6u);
+    // q = 0.5 x (back . velocity), times col; clamped to black going away.
+    const float want = vz > 0 ? std::fmin(1.0f, 0.5f * vz * 0.6f) : 0.0f;
+    EXPECT_NEAR(polys[4][0].r, want, 1e-6f) << vz;
+  }
+}
+
+TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
+  const Color4 colour(0.2f, 0.2f, 0.2f, 1);
+  struct Case {
+    Vec3 point;
+    int elements;  // -1: some, cut by the screen's edge
+  };
+  const Case cases[] = {
+      {{0, 0, 5}, 0},      // behind the camera
+      {{0, 0, 0}, 0},      // the camera itself: no NaN, nothing drawn
+      {{4, 0, -10}, 0},    // |sx| = 0.4 exactly
+      {{0, -3, -10}, 0},   // |sy| = 0.3
+      {{3.9f, 0, -10}, -1},
+      {{1, 0.5f, -10}, 10},
+      {{0, 0, -9}, 10},    // on the axis, k = 2
+      {{0, 0, -39}, 10},   // k = 0.5
+  };
+  for (const Case& c : cases) {
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    const std::vector<FbPolygon> polys = feedback([&] {
+      DrawLensFlare(c.point, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour);
+    });
+    if (c.elements >= 0)
+      ASSERT_EQ(vertexCount(polys), 6 * c.elements) << c.point.x << " " << c.point.z;
+    else
+      ASSERT_GT(polys.size(), 0u);
+    if (c.elements == 0) continue;
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));  // intended: only fog is restored
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_NEAR(polys[0][0].r, std::fmin(1.0f, 0.5f * std::fmin(2.0f, 20 / (1 - c.point.z)) * 0.2f),
+                1e-6f);
+    if (c.point.x != 0 || c.point.y != 0) continue;
+    // On the axis all ten squares are centred on the screen; element 3 is
+    // 0.4 x 0.425 eye units wide at depth 1.5.
+    for (int e = 0; e < 10; ++e) {
+      float lo = 1e9f, hi = -1e9f;
+      for (int t = 0; t < 2; ++t)
+        for (const FbVertex& v : polys[2 * e + t]) lo = std::fmin(lo, v.x), hi = std::fmax(hi, v.x);
+      EXPECT_NEAR((lo + hi) / 2, kWidth / 2.0f, 1e-3f);
+      if (e == 3) {
+        EXPECT_NEAR(hi - lo, 0.17f / 1.5f / 0.8f * kWidth, 1e-2f);
+      }
+    }
+  }
+}
+
+TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
+  ParticleStyle style;
+  style.size = 1;
+  style.birthColour = style.deathColour = {0.2f, 0.4f, 0.6f, 1};
+  addParticle(style, {1, 2, -10}, {1, 0, 0}, 2, 0.5f);
+  particlePool.particles[0].hasLight = 1;
+  particlePool.lightBindings[3] = {true, AddLight(renderer, LightRecord{}), 0};
+  settings.land = true;
+  UpdateAndDraw(0.1f);
+  const LightRecord& l = renderer.lights[particlePool.lightBindings[3].lightIndex];
+  EXPECT_FLOAT_EQ(l.position.x, 1.1f);
+  EXPECT_FLOAT_EQ(l.colour.b, 1.5f * particlePool.particles[0].colour.b);
+  GLboolean depthMask = GL_FALSE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  EXPECT_TRUE(depthMask);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));  // no flare was drawn
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  GLfloat fogEnd = 0;
+  glGetFloatv(GL_FOG_END, &fogEnd);
+  EXPECT_EQ(fogEnd, 60);
+}
+
+// A busy display drawn both ways gives the same pixels, bit for bit.
+TEST_F(FireworksDraw, ArraysAndImmediateModeDrawTheSamePixels) {
+  settings.gamma = 10;
+  quality.shellComplexity = 3;
+  quality.particleSizeScale = 0.10714286f * 1.2f;
+  seedRandom(2718);
+  for (int frame = 0; frame < 160; ++frame) {
+    UpdateParticles(0.033f);
+    if (frame % 8 == 0) {
+      DesignShell();
+      Launch(particlePool, shellRing.recipes[shellRing.index].rocket);
+    }
+  }
+  ASSERT_GT(particlePool.count, 500);
+  cameraPose.position = {0, 12, 35};
+  lookAt(cameraPose, {0, 10, 0});
+
+  static ParticlePool saved;
+  std::memcpy(&saved, &particlePool, sizeof(ParticlePool));
+  const std::uint32_t state = randomState();
+  const int cursor = randomOffsetCursor;
+  for (bool land : {false, true}) {
+    settings.land = land;
+    std::vector<std::uint8_t> pixels[2];
+    for (int mode = 0; mode < 2; ++mode) {
+      std::memcpy(&particlePool, &saved, sizeof(ParticlePool));
+      seedRandom(state);
+      randomOffsetCursor = cursor;
+      particleImmediateMode = mode == 0;
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      loadView();
+      UpdateAndDraw(0.033f);
+      glFinish();
+      pixels[mode].resize(kWidth * kHeight * 4);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels[mode].data());
+    }
+    int lit = 0;
+    for (size_t i = 0; i < pixels[0].size(); i += 4) lit += pixels[0][i] + pixels[0][i + 1] > 0;
+    EXPECT_GT(lit, kWidth * kHeight / 20) << "land " << land;
+    EXPECT_TRUE(pixels[0] == pixels[1]) << "land " << land;
+  }
+}
+
+}  // namespace

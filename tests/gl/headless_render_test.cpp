@@ -1,0 +1,146 @@
+// korvella-render as a program: its command line, and that the same
+// arguments give the same pictures and the same trace, bit for bit.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/common/dc.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+#ifdef KORVELLA_RENDER_PATH
+const char* const kRender = KORVELLA_RENDER_PATH;
+#else
+const char* const kRender = nullptr;
+#endif
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RenderTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!kRender) GTEST_SKIP() << "korvella-render was not built";
+    char pattern[] = "/tmp/korvella-render-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    // A settings folder of its own, so the user's settings never leak in.
+    config_ = dir_ + "/config";
+    ASSERT_EQ(std::system(("mkdir -p '" + config_ + "'").c_str()), 0);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) {
+      ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    }
+  }
+
+  // Exit status of korvella-render with these arguments; stderr is kept.
+  int Run(const std::string& arguments) {
+    const std::string command =
+        std::string(kRender) + " " + arguments + " >'" + dir_ + "/stdout' 2>'" + dir_ + "/stderr'";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Stderr() { return ReadText(dir_ + "/stderr"); }
+
+  struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+  };
+  Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+    if (data) p.rgb.assign(data, data + p.width * p.height * 3);
+    stbi_image_free(data);
+    return p;
+  }
+
+  std::string dir_, config_;
+};
+
+TEST_F(RenderTool, BadCommandLinesExitTwoWithOneLine) {
+  const char* const cases[] = {
+      "--frobnicate",  "stray",          "--size",          "--size 0x10",   "--size 100",
+      "--size 10x",    "--size axb",     "--size 20000x10", "--size -5x5",   "--bits 8",
+      "--bits 32x",    "--frames",       "--frames -1",     "--preview 0x0", "--start-tick 4294967296",
+      "--work-ms x",   "--png-every 2",  "--out-dir /tmp",  "--bench=1",     "--png",
+  };
+  for (const char* arguments : cases) {
+    EXPECT_EQ(Run(arguments), 2) << arguments;
+    const std::string err = Stderr();
+    EXPECT_EQ(err.rfind("korvella-render: ", 0), 0u) << arguments << ": " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << arguments << ": " << err;
+  }
+  EXPECT_EQ(Run("--help"), 0);
+}
+
+TEST_F(RenderTool, SameArgumentsGiveTheSamePixelsAndTrace) {
+  std::ofstream(config_ + "/Kvconfig.ini") << "[param]\ndetail=4\nland=1\n";
+  const std::string common = "--size 320x240 --frames 150 --work-ms 3 --config '" + config_ + "'";
+  for (const char* run : {"a", "b"})
+    ASSERT_EQ(Run(common + " --png '" + dir_ + "/" + run + ".png' --trace '" + dir_ + "/" + run + ".jsonl'"), 0)
+        << Stderr();
+  const Picture a = Load(dir_ + "/a.png"), b = Load(dir_ + "/b.png");
+  ASSERT_EQ(a.width, 320);
+  ASSERT_EQ(a.height, 240);
+  EXPECT_TRUE(a.rgb == b.rgb);
+  const std::string traceA = ReadText(dir_ + "/a.jsonl");
+  int frameLines = 0;
+  for (std::size_t at = 0; (at = traceA.find("\n{\"frame\":", at)) != std::string::npos; ++at) ++frameLines;
+  EXPECT_EQ(traceA.rfind("{\"event\":\"start\"", 0), 0u);
+  EXPECT_EQ(frameLines, 150);
+  EXPECT_EQ(traceA, ReadText(dir_ + "/b.jsonl"));
+}
+
+TEST_F(RenderTool, ScreenAndPreviewSizesReachTheOutput) {
+  ASSERT_EQ(Run("--size 200x100 --bits 16 --frames 2 --config '" + config_ + "' --png '" + dir_ +
+                "/full.png' --trace '" + dir_ + "/full.jsonl'"),
+            0)
+      << Stderr();
+  const Picture full = Load(dir_ + "/full.png");
+  EXPECT_EQ(full.width, 200);
+  EXPECT_EQ(full.height, 100);
+  const std::string start = ReadText(dir_ + "/full.jsonl");
+  EXPECT_NE(start.find("{\"event\":\"start\",\"mode\":\"fullscreen\",\"screen\":[200,100],\"bits\":16"), std::string::npos);
+
+  // The preview copies its picture to (25, 10) of its window; the PNG is that window.
+  ASSERT_EQ(Run("--preview 150x100 --frames 3 --config '" + config_ + "' --png '" + dir_ + "/preview.png'"), 0)
+      << Stderr();
+  const Picture preview = Load(dir_ + "/preview.png");
+  ASSERT_EQ(preview.width, 150);
+  ASSERT_EQ(preview.height, 100);
+  HostBitmap* flower = Res_LoadBitmap(IDB_PREVIEW);
+  ASSERT_NE(flower, nullptr);
+  int mismatches = 0;
+  for (int y = 0; y < 90; ++y)  // the bottom 10 rows of the picture are clipped away
+    for (int x = 0; x < 100; ++x)
+      for (int k = 0; k < 3; ++k)
+        mismatches += preview.rgb[((y + 10) * 150 + x + 25) * 3 + k] != flower->pixels[(y * 100 + x) * 3 + k];
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(preview.rgb[(5 * 150 + 5) * 3], 0);  // outside the picture: black
+  Res_DeleteBitmap(flower);
+}
+
+TEST_F(RenderTool, EveryKthFrameIsWrittenByNumber) {
+  ASSERT_EQ(Run("--size 64x48 --frames 7 --png-every 3 --out-dir '" + dir_ + "/frames' --config '" + config_ + "'"), 0)
+      << Stderr();
+  for (const char* name : {"frame_000003.png", "frame_000006.png"})
+    EXPECT_EQ(Load(dir_ + "/frames/" + name).width, 64) << name;
+  EXPECT_EQ(Load(dir_ + "/frames/frame_000007.png").width, 0);
+  EXPECT_EQ(Load(dir_ + "/frames/frame_000001.png").width, 0);
+}
+
+}  // namespace

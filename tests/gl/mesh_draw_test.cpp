@@ -1,0 +1,342 @@
+// Mesh drawing against real Mesa: what reaches the rasteriser is read back
+// through feedback mode, state through glGet.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "landscape/mesh_builder.h"
+#include "landscape/terrain.h"
+#include "math/random.h"
+#include "render/mesh_draw.h"
+#include "render/renderer.h"
+#include "saver/settings.h"
+
+#if __has_include("platform/headless/headless.h")
+#include "platform/headless/headless.h"
+#else
+#include "platform/host.h"
+HWND Headless_CreateGL(int width, int height, int colorBits);
+void Headless_DestroyGL(HWND window);
+#endif
+
+namespace {
+
+struct FedVertex {
+  float x, y, z, r, g, b, a;
+};
+using Polygon = std::vector<FedVertex>;
+
+constexpr int kSide = 64;
+constexpr float kView = 11.0f;  // the orthographic box: -11..11 on every axis
+
+class MeshDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = Headless_CreateGL(kSide, kSide, 32);
+    ASSERT_NE(window, nullptr);
+    glViewport(0, 0, kSide, kSide);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-kView, kView, -kView, kView, -kView, kView);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    for (LightRecord& light : renderer.lights) light = LightRecord{};
+  }
+  void TearDown() override {
+    for (LightRecord& light : renderer.lights) light = LightRecord{};
+    if (window) Headless_DestroyGL(window);
+  }
+
+  // Polygons that the drawing sends, in order, with their window positions
+  // and colours.
+  template <typename Draw>
+  static std::vector<Polygon> Feedback(Draw draw) {
+    static std::vector<float> buffer(200000);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int n = glRenderMode(GL_RENDER);
+    std::vector<Polygon> polygons;
+    for (int i = 0; i < n;) {
+      const int token = static_cast<int>(buffer[i++]);
+      if (token != GL_POLYGON_TOKEN) {
+        ADD_FAILURE() << "unexpected token " << token;
+        break;
+      }
+      const int count = static_cast<int>(buffer[i++]);
+      Polygon p;
+      for (int k = 0; k < count; ++k, i += 7)
+        p.push_back({buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3], buffer[i + 4],
+                     buffer[i + 5], buffer[i + 6]});
+      polygons.push_back(p);
+    }
+    return polygons;
+  }
+
+  // Back to the world x of a window position.
+  static float WorldX(float windowX) { return (windowX / kSide * 2 - 1) * kView; }
+
+  HWND window = nullptr;
+};
+
+// An unlit vertex whose red channel names it.
+int Corner(Mesh& mesh, float x, float y, float z) {
+  const float name = static_cast<float>(mesh.vertexCount + 1) / 16.0f;
+  return AddVertex(mesh, Vec3{x, y, z}, Vec3{0, 0, 1}, 0, 0, Color4{name, 0, 0, 1});
+}
+
+TEST_F(MeshDraw, FlaggedTrianglesContinueOneStrip) {
+  for (const bool firstFlagged : {false, true}) {
+    Mesh mesh(100);
+    SetSurfaceFlags(mesh, false, false, false);
+    const float xs[] = {-4, -4, 0, 0, 4};
+    const float ys[] = {-4, 4, -4, 4, -4};
+    for (int i = 0; i < 5; ++i) Corner(mesh, xs[i], ys[i], -2);
+    // Only the first index of a flagged triangle is sent; the others point at
+    // vertices that must never show up.
+    PushTriangle(mesh, 0, 1, 2);
+    PushTriangle(mesh, 3, 98, 99);
+    PushTriangle(mesh, 4, 97, 96);
+    mesh.stripFlags[0] = firstFlagged;
+    mesh.stripFlags[1] = mesh.stripFlags[2] = 1;
+
+    const std::vector<Polygon> fed = Feedback([&] { DrawMeshStrips(Pose{}, Pose{}, mesh); });
+    ASSERT_EQ(fed.size(), 3u);
+    const float expectedX[3][3] = {{-4, -4, 0}, {-4, 0, 0}, {0, 0, 4}};
+    for (int t = 0; t < 3; ++t) {
+      ASSERT_EQ(fed[t].size(), 3u);
+      std::vector<float> x;
+      for (const FedVertex& v : fed[t]) x.push_back(std::round(WorldX(v.x)));
+      std::sort(x.begin(), x.end());
+      EXPECT_EQ(x, std::vector<float>(expectedX[t], expectedX[t] + 3)) << t;
+      // One begin/end: the colour is sent with the strip's first vertex only.
+      for (const FedVertex& v : fed[t]) EXPECT_FLOAT_EQ(v.r, 1.0f / 16) << t;
+    }
+    GLfloat modelView[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    EXPECT_EQ(modelView[12], 0.0f);
+  }
+}
+
+TEST_F(MeshDraw, SurfaceStateOnlyOnAChange) {
+  const struct {
+    std::vector<int> surfaces;
+    unsigned applications;
+  } cases[] = {{{0, 0}, 1}, {{0, 1, 0}, 3}, {{1, 1, 0, 0}, 2}};
+  for (const auto& c : cases) {
+    Mesh mesh;
+    for (int s = 0; s < 2; ++s) {
+      SelectSurface(mesh, s);
+      SetSurfaceFlags(mesh, false, false, false);
+      SetSurfaceMaterial(mesh, Material(Color4{0.25f * (s + 1), 0, 0, 1}));
+    }
+    for (int s : c.surfaces) {
+      SelectSurface(mesh, s);
+      const int a = Corner(mesh, -1, -1, -2);
+      Corner(mesh, 1, -1, -2);
+      Corner(mesh, 0, 1, -2);
+      PushTriangle(mesh, a, a + 1, a + 2);
+    }
+    for (const bool strips : {true, false}) {
+      const std::uint32_t before = meshStateChanges;
+      const auto fed = Feedback([&] {
+        // Each call starts afresh, so two calls apply it twice as often.
+        for (int call = 0; call < 2; ++call)
+          strips ? DrawMeshStrips(Pose{}, Pose{}, mesh) : DrawMeshTriangles(Pose{}, Pose{}, mesh);
+      });
+      EXPECT_EQ(fed.size(), 2 * c.surfaces.size());
+      EXPECT_EQ(meshStateChanges - before, 2 * c.applications) << strips;
+      GLfloat diffuse[4];
+      glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+      EXPECT_FLOAT_EQ(diffuse[0], 0.25f * (c.surfaces.back() + 1));
+    }
+  }
+}
+
+TEST_F(MeshDraw, DistantMeshesOutsideTheViewConeAreSkipped) {
+  const struct {
+    Vec3 origin;
+    bool drawn;
+  } cases[] = {{{999, 0, 0}, true},   {{1001, 0, 0}, false}, {{0, 0, -5000}, true},
+               {{0, 0, 5000}, false}, {{0, 0, 0}, true}};
+  for (const auto& c : cases) {
+    // The vertices lie in front of the camera whatever the origin, so only
+    // the visibility test can keep them out.
+    Mesh mesh;
+    SetSurfaceFlags(mesh, false, false, false);
+    const Vec3 o = c.origin;
+    const int a = Corner(mesh, -1 - o.x, -1 - o.y, -2 - o.z);
+    Corner(mesh, 1 - o.x, -1 - o.y, -2 - o.z);
+    Corner(mesh, -o.x, 1 - o.y, -2 - o.z);
+    PushTriangle(mesh, a, a + 1, a + 2);
+    Pose object;
+    object.position = o;
+    EXPECT_EQ(Feedback([&] { DrawMeshStrips(object, Pose{}, mesh); }).size(), c.drawn ? 1u : 0u)
+        << o.x << " " << o.z;
+    EXPECT_EQ(Feedback([&] { DrawMeshTriangles(object, Pose{}, mesh); }).size(),
+              c.drawn ? 1u : 0u)
+        << o.x << " " << o.z;
+  }
+}
+
+TEST_F(MeshDraw, TrianglesFarBehindTheViewerAreSkipped) {
+  for (const float behind : {4.0f, 5.0f, 6.0f}) {
+    Mesh mesh;
+    SetSurfaceFlags(mesh, false, false, false);
+    Corner(mesh, -1, -1, -2);
+    Corner(mesh, 1, -1, -2);
+    Corner(mesh, 0, 1, behind);
+    PushTriangle(mesh, 0, 1, 2);
+    Pose camera;
+    camera.position = {0, 0, 0.5f};  // eye z = world z - 0.5, so move the mesh with it
+    Pose object;
+    object.position = {0, 0, 0.5f};
+    EXPECT_EQ(Feedback([&] { DrawMeshTriangles(object, camera, mesh); }).size(),
+              behind <= 5.0f ? 1u : 0u)
+        << behind;
+  }
+}
+
+TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
+  Mesh mesh;
+  SetSurfaceFlags(mesh, false, false, false);
+  Corner(mesh, 0, 0, 0);
+  Corner(mesh, 1, 0, 0);
+  Corner(mesh, 0, 1, 0);
+  mesh.vertices[1].normal = {1, 0, 0};
+  PushTriangle(mesh, 0, 1, 2);
+  Pose object;  // a quarter turn about y: local x points along world -z
+  object.position = {3, 0, -2};
+  object.right = {0, 0, -1};
+  object.back = {1, 0, 0};
+  Pose camera;
+  camera.position = {0, 1, 4};
+  // Eye coordinates of the local origin, x and y corners.
+  const Vec3 expected[] = {{3, -1, -6}, {3, -1, -7}, {3, 0, -6}};
+  for (const bool strips : {true, false}) {
+    const auto fed = Feedback([&] {
+      strips ? DrawMeshStrips(object, camera, mesh) : DrawMeshTriangles(object, camera, mesh);
+    });
+    ASSERT_EQ(fed.size(), 1u);
+    std::vector<bool> seen(3, false);
+    for (const FedVertex& v : fed[0]) {
+      const Vec3 eye{WorldX(v.x), WorldX(v.y), -kView * (2 * v.z - 1)};
+      for (int k = 0; k < 3; ++k)
+        if (length(eye - expected[k]) < 1e-3f) seen[k] = true;
+    }
+    EXPECT_EQ(seen, std::vector<bool>(3, true)) << strips;
+  }
+  // The normals turn with the object: local x is world -z.
+  EXPECT_NEAR(mesh.vertices[1].eyeNormal.z, -1.0f, 1e-6f);
+  EXPECT_NEAR(mesh.vertices[0].eyeNormal.x, 1.0f, 1e-6f);
+}
+
+TEST_F(MeshDraw, LightsArriveInEyeCoordinates) {
+  LightRecord light;
+  light.inUse = true;
+  light.position = {1, 2, 3};
+  light.colour = {1, 1, 1, 1};
+  renderer.lights[2] = light;
+  Mesh mesh;
+  Corner(mesh, 0, 0, -1);
+  PushTriangle(mesh, 0, 0, 0);
+  Pose camera;
+  camera.position = {0, 0, 5};
+  for (const bool strips : {true, false}) {
+    glDisable(GL_LIGHT2);
+    strips ? DrawMeshStrips(Pose{}, camera, mesh) : DrawMeshTriangles(Pose{}, camera, mesh);
+    GLfloat p[4];
+    glGetLightfv(GL_LIGHT2, GL_POSITION, p);
+    EXPECT_FLOAT_EQ(p[0], 1);
+    EXPECT_FLOAT_EQ(p[1], 2);
+    EXPECT_FLOAT_EQ(p[2], -2);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
+  }
+}
+
+TEST_F(MeshDraw, AdditiveSurfacesFadeToNothingInTheFog) {
+  const Color4 savedBackground = renderer.background;
+  renderer.background = {0.25f, 0.5f, 0.75f, 1};
+  const struct {
+    bool blended;
+    int mode;
+    float red;
+  } cases[] = {{true, 1, 0.0f}, {true, 3, 0.25f}, {false, 1, 0.25f}};
+  for (const auto& c : cases) {
+    Mesh mesh;
+    SetSurfaceFlags(mesh, false, c.blended, false);
+    mesh.surfaces[0].blendMode = c.mode;
+    Corner(mesh, 0, 0, -1);
+    PushTriangle(mesh, 0, 0, 0);
+    DrawMeshStrips(Pose{}, Pose{}, mesh);
+    GLfloat fog[4];
+    glGetFloatv(GL_FOG_COLOR, fog);
+    EXPECT_FLOAT_EQ(fog[0], c.red) << c.mode;
+    EXPECT_FLOAT_EQ(fog[3], c.red == 0 ? 0.0f : 1.0f) << c.mode;
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_EQ(static_cast<bool>(glIsEnabled(GL_BLEND)), c.blended);
+  }
+  renderer.background = savedBackground;
+}
+
+TEST_F(MeshDraw, BlendModes) {
+  const struct {
+    int mode;
+    GLint source, destination;
+  } cases[] = {{1, GL_ONE, GL_ONE},
+               {2, GL_SRC_ALPHA, GL_ONE},
+               {3, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+               {4, GL_SRC_COLOR, GL_ONE},
+               {5, GL_ZERO, GL_SRC_ALPHA},
+               {7, GL_ZERO, GL_SRC_ALPHA}};  // unknown: the previous function stays
+  for (const auto& c : cases) {
+    EXPECT_EQ(SetBlend(true, c.mode), 1);
+    GLint source = 0, destination = 0;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_BLEND_DST, &destination);
+    EXPECT_EQ(source, c.source) << c.mode;
+    EXPECT_EQ(destination, c.destination) << c.mode;
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  }
+  glDisable(GL_DEPTH_TEST);
+  SetBlend(false, 1);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+}
+
+TEST_F(MeshDraw, TheWholeTerrainIsSentAndFogged) {
+  const Settings savedSettings = settings;
+  const QualityProfile savedQuality = quality;
+  settings.land = true;
+  quality.terrainDetail = 20;
+  seedRandom(5);
+  const Mesh emptyTerrain(22000), emptyObject(10000);
+  CopyTo(emptyTerrain, terrainMesh);
+  CopyTo(emptyObject, objectMesh);
+  ASSERT_EQ(BuildTerrain(), 1);
+  GLfloat start = 0, end = 0;
+  glGetFloatv(GL_FOG_START, &start);
+  glGetFloatv(GL_FOG_END, &end);
+  EXPECT_EQ(start, 30.0f);
+  EXPECT_EQ(end, 53.333332f);
+
+  Pose camera;  // above the terrain, looking straight down
+  camera.position = {0, 5, 0};
+  camera.up = {0, 0, -1};
+  camera.back = {0, 1, 0};
+  for (Mesh* mesh : {&terrainMesh, &glowMesh})
+    EXPECT_EQ(Feedback([&] { DrawMeshStrips(landscapePose, camera, *mesh); }).size(), 722u);
+
+  CopyTo(emptyTerrain, terrainMesh);
+  CopyTo(emptyTerrain, glowMesh);
+  CopyTo(emptyObject, objectMesh);
+  for (LightRecord& light : renderer.lights) light = LightRecord{};
+  settings = savedSettings;
+  quality = savedQuality;
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "gl/saver_fixture.h"
+#include "saver/settings.h"
+
+namespace {
+
+using SaverStartTest = SaverWindowTest;
+
+TEST_F(SaverStartTest, FullScreenOverridesTheRendererState) {
+  HWND window = Start(640, 480);
+  EXPECT_FALSE(saver.previewMode);
+  ASSERT_NE(renderer.context.rc, nullptr);
+  EXPECT_EQ(renderer.context.dc, saver.windowDC);
+  EXPECT_EQ(renderer.request.colorBits, 32);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  ExpectColour(GL_COLOR_CLEAR_VALUE, 0, 0, 0, 1);
+  // The rest of the Renderer's state stays.
+  EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
+  EXPECT_EQ(GetInt(GL_FOG_MODE), GL_LINEAR);
+
+  EXPECT_EQ(saver.timerId, 1u);
+  EXPECT_TRUE(Headless_HasTimer(window, 1));
+  EXPECT_EQ(Headless_CursorCount(), -1);
+  EXPECT_EQ(Headless_MessageBoxCount(), 0);
+  int width = 0, height = 0;
+  Dc_GetBitmapSize(saver.previewDC, &width, &height);
+  EXPECT_EQ(width, 100);
+  EXPECT_EQ(height, 100);
+}
+
+struct ModeCase {
+  int previewWidth, previewHeight;
+  bool preview;
+};
+
+class SaverModeTest : public SaverWindowTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SaverModeTest, EitherEdgeAtTheScreensMakesFullScreen) {
+  const ModeCase& c = GetParam();
+  Start(800, 600, c.previewWidth, c.previewHeight);
+  EXPECT_EQ(saver.previewMode, c.preview);
+  // Both modes load the preview picture; only full screen has a context.
+  EXPECT_NE(saver.previewBitmap, nullptr);
+  EXPECT_NE(saver.previewDC, nullptr);
+  EXPECT_EQ(renderer.context.rc == nullptr, c.preview);
+  EXPECT_EQ(saver.windowDC == nullptr, c.preview);
+  EXPECT_EQ(Headless_CursorCount(), c.preview ? 0 : -1);
+  EXPECT_TRUE(Headless_HasTimer(window_, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rects, SaverModeTest,
+                         ::testing::Values(ModeCase{0, 0, false},      // the whole screen
+                                           ModeCase{800, 500, false},  // right edge only
+                                           ModeCase{700, 600, false},  // bottom only
+                                           ModeCase{565, 317, true}, ModeCase{799, 599, true}));
+
+struct ViewportCase {
+  int screenWidth, screenHeight;
+  bool half;
+  int x, y, width, height;
+};
+
+class SaverViewportTest : public SaverWindowTest,
+                          public ::testing::WithParamInterface<ViewportCase> {};
+
+TEST_P(SaverViewportTest, DrawingAreaIsCentred) {
+  const ViewportCase& c = GetParam();
+  Start(c.screenWidth, c.screenHeight, 0, 0, c.half ? "[param]\nhalf=1\n" : "[param]\nhalf=0\n");
+  const int expected[4] = {c.x, c.y, c.width, c.height};
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(saver.viewport[k], expected[k]) << k;
+    EXPECT_EQ(viewport[k], expected[k]) << k;
+  }
+  EXPECT_EQ(renderer.context.width, c.width);
+  EXPECT_EQ(renderer.context.height, c.height);
+  EXPECT_EQ(saver.rect.right, c.width);
+  EXPECT_EQ(saver.rect.bottom, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SaverViewportTest,
+                         ::testing::Values(ViewportCase{1024, 768, false, 0, 0, 1024, 768},
+                                           ViewportCase{1024, 768, true, 150, 112, 724, 543},
+                                           // odd margins, 301 and 226
+                                           ViewportCase{1025, 769, true, 150, 113, 724, 543},
+                                           ViewportCase{640, 480, true, 94, 70, 452, 339}));
+
+struct QualityCase {
+  const char* file;
+  int launchDivisor, shellComplexity, terrainDetail;
+  float size;
+};
+
+class SaverQualityTest : public SaverWindowTest,
+                         public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(SaverQualityTest, ProfileFollowsDetail) {
+  const QualityCase& c = GetParam();
+  quality.particleSizeScale = 5;  // creation starts from the base value
+  Start(800, 600, 400, 300, c.file);
+  EXPECT_EQ(quality.launchDivisor, c.launchDivisor);
+  EXPECT_EQ(quality.shellComplexity, c.shellComplexity);
+  EXPECT_EQ(quality.terrainDetail, c.terrainDetail);
+  EXPECT_EQ(quality.particleSizeScale, c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Details, SaverQualityTest,
+    ::testing::Values(QualityCase{"[param]\ndetail=0\n", 10, 2, 20, 0.10714286f},
+                      QualityCase{"[param]\ndetail=1\n", 10, 2, 20, 0.10714286f},
+                      QualityCase{"", 10, 3, 30, 0.10714286f},
+                      QualityCase{"[param]\ndetail=3\n", 20, 3, 40, 0.10714286f},
+                      QualityCase{"[param]\ndetail=4\n", 20, 6, 60, 0.096428573f},
+                      QualityCase{"[param]\ndetail=7\n", 20, 6, 60, 0.096428573f}));
+
+struct PreviewCase {
+  int width, height;
+};
+
+class SaverPreviewTest : public SaverWindowTest,
+                         public ::testing::WithParamInterface<PreviewCase> {};
+
+// The picture lands at (25, 10) whatever the window's size, clipped by it.
+TEST_P(SaverPreviewTest, PaintCopiesThePictureAndSleeps) {
+  const PreviewCase& c = GetParam();
+  HWND window = Start(800, 600, c.width, c.height);
+  ASSERT_TRUE(saver.previewMode);
+  const std::uint32_t before = Sys_Milliseconds();
+  EXPECT_EQ(ScreenSaverProc(window, WM_PAINT, 0, 0), 0);
+  EXPECT_EQ(Sys_Milliseconds() - before, 10u);
+  EXPECT_EQ(Headless_SwapCount(), 0u);
+  EXPECT_TRUE(Headless_IsInvalid(window));  // never validated
+
+  int width = 0, height = 0;
+  const std::uint8_t* surface = Headless_SurfacePixels(window, &width, &height);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(width, c.width);
+  int lit = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = surface + 3 * (y * width + x);
+      const std::uint32_t shown = p[0] | p[1] << 8 | p[2] << 16;
+      const bool inside = x >= 25 && x < 125 && y >= 10 && y < 110;
+      const std::uint32_t expected = inside ? Dc_GetPixel(saver.previewDC, x - 25, y - 10) : 0;
+      ASSERT_EQ(shown, expected) << x << "," << y;
+      lit += shown != 0;
+    }
+  EXPECT_GT(lit, 0);  // the picture is not all black
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SaverPreviewTest,
+                         ::testing::Values(PreviewCase{152, 112}, PreviewCase{80, 60},
+                                           PreviewCase{565, 317}));
+
+using SaverRunTest = SaverWindowTest;
+
+TEST_F(SaverRunTest, FullScreenPaintRunsAFrameAndTimerOnlyInvalidates) {
+  HWND window = Start(320, 240);
+  EXPECT_EQ(ScreenSaverProc(window, WM_PAINT, 0, 0), 0);
+  EXPECT_EQ(Headless_SwapCount(), 1u);
+  EXPECT_TRUE(Headless_IsInvalid(window));  // never validated
+  Headless_Validate(window);
+  const std::uint32_t before = Sys_Milliseconds();
+  EXPECT_EQ(ScreenSaverProc(window, WM_TIMER, 7, 0), 1);
+  EXPECT_TRUE(Headless_IsInvalid(window));
+  EXPECT_EQ(Headless_SwapCount(), 1u);
+  EXPECT_EQ(Sys_Milliseconds(), before);
+}
+
+TEST_F(SaverRunTest, OtherMessagesGoToTheDefaultProcedure) {
+  HWND window = Start(800, 600, 152, 112);
+  const std::uint32_t before = Sys_Milliseconds();
+  for (unsigned message : {unsigned{WM_CLOSE}, 4242u})
+    EXPECT_EQ(ScreenSaverProc(window, message, 3, 9), DefScreenSaverProc(window, message, 3, 9));
+  EXPECT_EQ(Sys_Milliseconds(), before);
+  EXPECT_EQ(saver.destroyCount, 0);
+}
+
+class SaverDestroyTest : public SaverWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaverDestroyTest, EachResourceIsReleasedOnceAndLaterDestructionsComplain) {
+  const bool preview = GetParam();
+  HWND window = preview ? Start(320, 240, 152, 112) : Start(320, 240);
+  ASSERT_EQ(saver.previewMode, preview);
+  const int cursor = Headless_CursorCount();
+  for (int round = 1; round <= 3; ++round) {
+    EXPECT_EQ(ScreenSaverProc(window, WM_DESTROY, 0, 0), 0);
+    EXPECT_EQ(saver.destroyCount, round);
+    EXPECT_EQ(Headless_MessageBoxCount(), round - 1);
+    if (round > 1) {
+      EXPECT_STREQ(Headless_LastMessageBox(), "Application: Destroy error");
+    }
+    // Released handles are cleared, so later rounds release nothing again.
+    EXPECT_EQ(saver.previewDC, nullptr);
+    EXPECT_EQ(saver.previewBitmap, nullptr);
+    EXPECT_EQ(saver.windowDC, nullptr);
+    // A full-screen timer ends with its window.
+    EXPECT_EQ(Headless_HasTimer(window, 1), !preview);
+    EXPECT_EQ(Headless_CursorCount(), cursor + round);
+    int exitCode = -1;
+    EXPECT_TRUE(Headless_QuitPosted(&exitCode));
+    EXPECT_EQ(exitCode, 0);
+  }
+  // The context outlives the window: the Renderer deletes it at exit.
+  EXPECT_EQ(renderer.context.rc == nullptr, preview);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaverDestroyTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Preview" : "FullScreen";
+                         });
+
+}  // namespace

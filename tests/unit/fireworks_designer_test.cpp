@@ -1,0 +1,244 @@
+#include <algorithm>
+#include <set>
+
+#include "fireworks/designer.h"
+#include "fireworks_fixture.h"
+#include "saver/settings.h"
+
+namespace {
+
+class FireworksDesigner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = settings;
+    savedQuality = quality;
+    settings.gamma = 10;
+    quality.shellComplexity = 3;
+    shellRing.index = 0;
+  }
+  void TearDown() override {
+    settings = saved;
+    quality = savedQuality;
+  }
+  const ShellRecipe& current() const { return shellRing.recipes[shellRing.index]; }
+
+  Settings saved;
+  QualityProfile savedQuality;
+};
+
+// Draws a design makes, from its decisions.
+int expectedDraws(const ShellDecisions& d) {
+  int n = 2;                    // twoStage, secondBurst
+  n += d.twoStage ? 0 : 1;      // dense
+  n += 1 + (d.trails ? 1 : 0);  // trails, hangingTrails
+  n += 1 + (d.trails ? 1 : 0);  // fluttering, thickTrails
+  n += d.hangingTrails ? 0 : 1;                      // twinkle
+  n += (d.trails && !d.hangingTrails) ? 1 : 0;       // cracklingTrail
+  n += 9;                                            // three drawn colours
+  if (d.cracklingTrail) return n + 15;
+  return n + 25 + (d.hangingTrails ? 4 : 0);  // a hanging trail draws its speed twice
+}
+
+TEST_F(FireworksDesigner, RingIndexAdvancesBeforeWritingAndWraps) {
+  seedRandom(1);
+  for (int call = 1; call <= 51; ++call) {
+    DesignShell();
+    EXPECT_EQ(shellRing.index, call % 50) << "call " << call;
+  }
+}
+
+TEST_F(FireworksDesigner, GammaScalesEveryColour) {
+  for (int gamma : {10, 15, 5}) {
+    settings.gamma = gamma;
+    const float b = gamma * 0.1f;
+    seedRandom(2024);
+    do DesignShell();
+    while (lastShellDecisions.cracklingTrail);
+    const ShellRecipe& r = current();
+    EXPECT_FLOAT_EQ(r.rocket.birthColour.r, b);
+    EXPECT_FLOAT_EQ(r.rocket.birthColour.b, b);
+    EXPECT_FLOAT_EQ(r.rocketTrail.birthColour.g, b);
+    EXPECT_FLOAT_EQ(r.subStars.deathColour.r, 0.7f * b);  // gold
+    EXPECT_FLOAT_EQ(r.subStars.deathColour.g, 0.4f * b);
+    EXPECT_FLOAT_EQ(r.burstFlash.birthColour.r, r.stars.birthColour.r * 0.8f);
+  }
+}
+
+TEST_F(FireworksDesigner, StarCountTable) {
+  struct Row {
+    int q;
+    bool twoStage, dense;
+    int plain[2], trails[2], thick[2];
+  };
+  // Single-stage shells at Q = 6 always have maximum density.
+  const Row rows[] = {
+      {2, true, false, {3, 15}, {1, 5}, {1, 1}},
+      {2, false, false, {103, 215}, {35, 71}, {12, 23}},
+      {2, false, true, {603, 715}, {201, 238}, {67, 79}},
+      {3, true, false, {4, 22}, {2, 7}, {1, 2}},
+      {3, false, false, {154, 322}, {52, 107}, {18, 35}},
+      {3, false, true, {904, 1072}, {302, 357}, {101, 119}},
+      {6, true, false, {7, 45}, {3, 15}, {1, 5}},
+      {6, false, false, {607, 945}, {203, 315}, {68, 105}},
+      {6, false, true, {2107, 2445}, {703, 815}, {235, 271}},
+  };
+  for (const Row& row : rows) {
+    ShellDecisions d{};
+    d.twoStage = row.twoStage;
+    d.dense = row.dense;
+    d.maxDensity = row.q == 6 && !row.twoStage;
+    const int* want[3] = {row.plain, row.trails, row.thick};
+    for (int t = 0; t < 3; ++t) {
+      d.trails = t >= 1;
+      d.thickTrails = t == 2;
+      const StarCounts c = RocketStarCounts(d, row.q);
+      EXPECT_EQ(c.min, want[t][0]) << "Q " << row.q << " column " << t;
+      EXPECT_EQ(c.max, want[t][1]) << "Q " << row.q << " column " << t;
+    }
+  }
+}
+
+TEST_F(FireworksDesigner, DecisionFrequenciesAndDrawCounts) {
+  for (int q : {3, 6}) {
+    quality.shellComplexity = q;
+    seedRandom(777 + q);
+    const int n = 40000;
+    int twoStage = 0, second = 0, dense = 0, trails = 0, hanging = 0, flutter = 0, thick = 0,
+        twinkle = 0, crackle = 0, maxDensity = 0;
+    std::set<int> drawCounts;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t before = randomState();
+      DesignShell();
+      const ShellDecisions& d = lastShellDecisions;
+      const int draws = drawsBetween(before, randomState(), 200);
+      ASSERT_EQ(draws, expectedDraws(d)) << "design " << i;
+      drawCounts.insert(draws);
+
+      twoStage += d.twoStage, second += d.secondBurst, dense += d.dense, trails += d.trails;
+      hanging += d.hangingTrails, flutter += d.fluttering, thick += d.thickTrails;
+      twinkle += d.twinkle, crackle += d.cracklingTrail, maxDensity += d.maxDensity;
+
+      // Rules that hold for every design.
+      ASSERT_EQ(slowLaunch, d.hangingTrails);
+      ASSERT_FALSE(d.twoStage && (d.dense || d.maxDensity));
+      ASSERT_FALSE(d.dense && d.trails);
+      ASSERT_FALSE(d.hangingTrails &&
+                   (!d.twinkle || d.fluttering || d.thickTrails || d.cracklingTrail));
+      ASSERT_FALSE((d.fluttering || d.thickTrails || d.cracklingTrail) && !d.trails);
+      const ShellRecipe& r = current();
+      if (!d.cracklingTrail) {
+        const StarCounts c = RocketStarCounts(d, q);
+        ASSERT_EQ(r.rocket.childCountMin, c.min);
+        ASSERT_EQ(r.rocket.childCountMax, c.max);
+        ASSERT_LE(r.stars.spreadMin, r.stars.spreadMax);
+        ASSERT_LE(r.stars.spreadMax, kPi);
+      }
+    }
+    // Four standard deviations of the rarer outcomes at n = 40000.
+    const float tr = 0.33f * 0.94f;
+    const struct {
+      const char* name;
+      int hits;
+      float p;
+    } rows[] = {
+        {"twoStage", twoStage, 0.4f},
+        {"secondBurst", second, 0.8f},
+        {"dense", dense, 0.6f * 0.1f},
+        {"trails", trails, tr},
+        {"hangingTrails", hanging, tr * 0.3f},
+        {"fluttering", flutter, tr * 0.7f * 0.3f},
+        {"thickTrails", thick, tr * 0.7f * 0.7f * 0.5f},
+        {"twinkle", twinkle, tr * 0.3f + (1 - tr * 0.3f) * 0.2f},
+        {"cracklingTrail", crackle, tr * 0.7f * 0.02f},
+        {"maxDensity", maxDensity, q == 6 ? 0.6f : 0.0f},
+    };
+    for (const auto& row : rows) {
+      const float f = static_cast<float>(row.hits) / n;
+      const float sigma = std::sqrt(std::max(row.p * (1 - row.p), 1e-6f) / n);
+      EXPECT_NEAR(f, row.p, 4 * sigma + 1e-4f) << row.name << " at Q " << q;
+    }
+    EXPECT_GE(drawCounts.size(), 6u);
+  }
+}
+
+// The first draws after the decisions, replayed: colours, then the rocket.
+TEST_F(FireworksDesigner, RegularShellDrawsInListedOrder) {
+  settings.gamma = 12;
+  seedRandom(31);
+  for (int shells = 0; shells < 200; ++shells) {
+    std::uint32_t s = randomState();
+    DesignShell();
+    const ShellDecisions& d = lastShellDecisions;
+    if (d.cracklingTrail) continue;
+    const int decisionDraws = expectedDraws(d) - 9 - 25 - (d.hangingTrails ? 4 : 0);
+    for (int k = 0; k < decisionDraws; ++k) s = nextState(s);
+    auto next01 = [&s]() { const int r = peekDraw(s); s = nextState(s); return r / 32768.0f; };
+    auto nextRange = [&s](float lo, float hi) {
+      const int r = peekDraw(s);
+      s = nextState(s);
+      return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
+    };
+    const float b = 1.2f;
+    const ShellRecipe& r = current();
+    const float c1r = next01() * b;
+    next01(), next01();
+    const float c2r = next01() * b;
+    next01(), next01();
+    const float c3r = next01() * b;
+    next01(), next01();
+    EXPECT_FLOAT_EQ(r.stars.birthColour.r, c1r);
+    EXPECT_FLOAT_EQ(r.subStars.birthColour.r, d.twoStage ? c2r : 0.7f * b);
+    EXPECT_FLOAT_EQ(r.extraStars.birthColour.r, c3r);
+    EXPECT_FLOAT_EQ(r.rocket.launchPosition.z, next01() * 20 - 10);
+    EXPECT_FLOAT_EQ(r.rocket.launchPosition.x, next01() * 20 - 10);
+    EXPECT_FLOAT_EQ(r.rocket.baseVelocity.z, next01() * 10 - 5);
+    EXPECT_FLOAT_EQ(r.rocket.baseVelocity.y, nextRange(10, 20));
+    EXPECT_FLOAT_EQ(r.rocket.baseVelocity.x, next01() * 10 - 5);
+    EXPECT_FLOAT_EQ(r.stars.fuseMin, nextRange(0, 1.6f));
+    EXPECT_FLOAT_EQ(r.stars.speedMin, next01() * 2 + 1);
+    // Links of a regular shell.
+    EXPECT_EQ(r.rocket.burstStyle, &r.stars);
+    EXPECT_EQ(r.rocket.extraStyle, &r.burstFlash);
+    EXPECT_EQ(r.stars.extraStyle, d.twoStage ? &r.starFlash : &r.smallFlash);
+    EXPECT_EQ(r.smallFlash.burstStyle, &emptyStyle);
+    return;
+  }
+  FAIL() << "no regular shell designed";
+}
+
+TEST_F(FireworksDesigner, CracklingShellDrawsInListedOrder) {
+  seedRandom(5);
+  for (int shells = 0; shells < 20000; ++shells) {
+    std::uint32_t s = randomState();
+    DesignShell();
+    const ShellDecisions& d = lastShellDecisions;
+    if (!d.cracklingTrail) continue;
+    EXPECT_FALSE(slowLaunch);
+    for (int k = 0; k < expectedDraws(d) - 15; ++k) s = nextState(s);
+    auto next01 = [&s]() { const int r = peekDraw(s); s = nextState(s); return r / 32768.0f; };
+    auto nextRange = [&s](float lo, float hi) {
+      const int r = peekDraw(s);
+      s = nextState(s);
+      return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
+    };
+    const ShellRecipe& r = current();
+    EXPECT_FLOAT_EQ(r.rocket.launchPosition.z, next01() * 20 - 10);
+    EXPECT_FLOAT_EQ(r.rocket.launchPosition.x, next01() * 20 - 10);
+    EXPECT_FLOAT_EQ(r.rocket.baseVelocity.z, nextRange(-15, 15));
+    EXPECT_FLOAT_EQ(r.rocket.baseVelocity.y, nextRange(10, 30));
+    EXPECT_FLOAT_EQ(r.rocket.baseVelocity.x, nextRange(-15, 15));
+    for (int k = 0; k < 3; ++k) nextRange(-1, 1);
+    EXPECT_FLOAT_EQ(r.rocketTrail.speedMin, nextRange(0.1f, 1.5f));
+    next01(), next01();
+    EXPECT_FLOAT_EQ(r.starTrail.lifeMax, nextRange(0.2f, 1.5f));
+    EXPECT_FLOAT_EQ(r.starTrail.speedMin, nextRange(0.5f, 1.5f));
+    EXPECT_EQ(r.rocket.trailStyle, &r.rocketTrail);
+    EXPECT_EQ(r.rocketTrail.burstStyle, &r.starTrail);
+    EXPECT_FALSE(r.rocket.bursts);
+    EXPECT_EQ(r.rocketTrail.childCountMax, 9 * quality.shellComplexity);
+    return;
+  }
+  FAIL() << "no crackling shell designed";
+}
+
+}  // namespace

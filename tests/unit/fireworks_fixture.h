@@ -1,0 +1,86 @@
+// Shared set-up of the fireworks tests: an empty pool, a free light table, a
+// known random sequence and filled lookup tables.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "fireworks/pool.h"
+#include "fireworks/style.h"
+#include "fireworks/tables.h"
+#include "math/random.h"
+#include "render/renderer.h"
+
+// The generator's step, replayed: how many draws lie between two states.
+inline std::uint32_t nextState(std::uint32_t s) { return s * 214013u + 2531011u; }
+inline int drawsBetween(std::uint32_t from, std::uint32_t to, int limit = 100000) {
+  for (int n = 0; n <= limit; ++n, from = nextState(from))
+    if (from == to) return n;
+  return -1;
+}
+// The value the next draw will give.
+inline int peekDraw(std::uint32_t state) {
+  return static_cast<int>((nextState(state) >> 16) & 0x7fffu);
+}
+
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(Color4 c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b); }
+
+inline void clearPool() {
+  particlePool.count = 0;
+  particlePool.lastSpawned = 0;
+  particlePool.frameTime = 0;
+  for (LightBinding& b : particlePool.lightBindings) b = LightBinding{};
+  for (LightRecord& l : renderer.lights) l = LightRecord{};
+}
+
+// The tables as scene start-up fills them (offsets: any non-trivial vectors).
+inline void fillTables() {
+  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = std::sin(static_cast<float>(i) * 0.01f);
+  for (int i = 0; i < kRandomOffsetCount; ++i)
+    randomOffsets[i] = Vec3(std::sin(i * 1.3f), std::cos(i * 0.7f), std::sin(i * 0.3f)) * 0.5f;
+  randomOffsetCursor = 0;
+  ParticleStyle& c = companionStyle;
+  c = ParticleStyle{};
+  c.speedMin = 0.5f;
+  c.speedMax = 0.2f;
+  c.spreadMax = kPi;
+  c.gravity = 0.3f;
+  c.twinkles = 1;
+  c.fuseMin = c.fuseMax = 2.5f;
+  c.lifeMin = 0.5f;
+  c.lifeMax = 1.5f;
+  c.trailInterval = 0.5f;
+  c.size = 0.4f;
+  c.birthColour = {1.0f, 0.5f, 0.2f, 1.0f};
+  c.deathColour = {0.25f, 0.12f, 0.05f, 1.0f};
+  c.burstStyle = c.secondBurstStyle = c.trailStyle = &c;
+}
+
+// A live particle placed directly at the end of the pool.
+inline Particle& addParticle(const ParticleStyle& style, Vec3 position, Vec3 velocity, float life,
+                             float age = 0) {
+  Particle& p = particlePool.particles[particlePool.count++];
+  p = Particle{};
+  p.alive = 1;
+  p.style = &style;
+  p.position = position;
+  p.velocity = velocity;
+  p.life = life;
+  p.age = age;
+  p.fuse = 100;
+  p.trailTimer = 100;
+  return p;
+}
+
+class FireworksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clearPool();
+    fillTables();
+    seedRandom(12345);
+  }
+  void TearDown() override { clearPool(); }
+};

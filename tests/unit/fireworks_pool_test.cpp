@@ -1,0 +1,193 @@
+#include "fireworks_fixture.h"
+
+namespace {
+
+class FireworksPool : public FireworksTest {
+ protected:
+  void SetUp() override {
+    FireworksTest::SetUp();
+    rocket = ParticleStyle{};
+    rocket.baseVelocity = {1, 15, -2};
+    rocket.launchPosition = {3, 0, 4};
+    rocket.fuseMax = 2.5f;
+    rocket.lifeMax = 2.5f;
+    rocket.birthColour = {0.5f, 0.25f, 1.0f, 0.75f};
+    rocket.childCountMin = 10;
+    rocket.childCountMax = 20;
+    star = ParticleStyle{};
+    star.speedMin = 1;
+    star.speedMax = 2;
+    star.spreadMax = kPi;
+    star.lifeMin = 1;
+    star.lifeMax = 3;
+  }
+  int lightsInUse() const {
+    int n = 0;
+    for (const LightRecord& l : renderer.lights) n += l.inUse;
+    return n;
+  }
+  ParticleStyle rocket, star;
+};
+
+TEST_F(FireworksPool, LaunchFillsRecordCountsAndLight) {
+  Launch(particlePool, rocket);
+  ASSERT_EQ(particlePool.count, 1);
+  const Particle& p = particlePool.particles[0];
+  EXPECT_TRUE(p.alive && p.hasLight && !p.hasBurst && !p.isTrail);
+  EXPECT_EQ(p.position.x, 3);
+  EXPECT_EQ(p.velocity.y, 15);
+  EXPECT_FLOAT_EQ(p.trailTimer, 0.02f);
+  EXPECT_EQ(p.colour.a, 0.75f);
+  EXPECT_EQ(p.style, &rocket);
+  EXPECT_GE(p.childCount, 10);
+  EXPECT_LE(p.childCount, 20);
+  EXPECT_GE(p.secondChildCount, 5);
+  EXPECT_LE(p.secondChildCount, 10);
+
+  const LightBinding& b = particlePool.lightBindings[0];
+  ASSERT_TRUE(b.inUse);
+  EXPECT_EQ(b.particleIndex, 0);
+  const LightRecord& l = renderer.lights[b.lightIndex];
+  EXPECT_TRUE(l.inUse);
+  EXPECT_EQ(l.position.y, 60);
+  EXPECT_EQ(l.colour.r, 1.0f);
+  EXPECT_EQ(l.colour.b, 2.0f);
+  EXPECT_FLOAT_EQ(l.quadraticAttenuation, 0.2f);
+  EXPECT_EQ(l.constantAttenuation, 1);
+
+  // The flash's light differs only in its attenuation.
+  AttachLight(particlePool, 0);
+  EXPECT_FLOAT_EQ(renderer.lights[particlePool.lightBindings[1].lightIndex].quadraticAttenuation,
+                  0.08f);
+}
+
+TEST_F(FireworksPool, ChildCountsFollowTheIntegerFormulas) {
+  for (int i = 0; i < 300; ++i) {
+    const std::uint32_t s = randomState();
+    const int r = peekDraw(s), r1 = peekDraw(nextState(s)), r2 = peekDraw(nextState(nextState(s)));
+    rocket.secondBurst = i % 2;
+    Launch(particlePool, rocket);
+    const Particle& p = particlePool.particles[particlePool.lastSpawned];
+    EXPECT_EQ(p.childCount, 10 + r * 10 / 32767);
+    EXPECT_EQ(p.secondChildCount, (10 + r2 * 10 / 32767) / 2 + (rocket.secondBurst ? 50 * r1 / 32768 : 0));
+    Remove(particlePool, particlePool.lastSpawned);
+  }
+  rocket.childCountMin = rocket.childCountMax = 7;
+  star.childCountMin = star.childCountMax = 7;
+  Launch(particlePool, rocket);
+  SpawnChild(particlePool, particlePool.particles[0], star);
+  SpawnTrail(particlePool, particlePool.particles[0], star);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(particlePool.particles[i].childCount, 7);
+}
+
+TEST_F(FireworksPool, FullPoolOverwritesLastRecord) {
+  addParticle(star, {}, {0, 1, 0}, 1);
+  particlePool.count = kPoolCapacity;
+  particlePool.particles[kPoolCapacity - 1].position = {9, 9, 9};
+  SpawnChild(particlePool, particlePool.particles[0], star);
+  EXPECT_EQ(particlePool.count, kPoolCapacity);
+  EXPECT_EQ(particlePool.lastSpawned, kPoolCapacity - 1);
+  EXPECT_EQ(particlePool.particles[kPoolCapacity - 1].position.x, 0);
+
+  // The parent is the last record: its child replaces it, from its old state.
+  Particle& last = particlePool.particles[kPoolCapacity - 1];
+  last.position = {5, 6, 7};
+  last.velocity = {0, 2, 0};
+  last.age = 0;
+  last.life = 2;
+  SpawnTrail(particlePool, last, star);
+  EXPECT_EQ(particlePool.count, kPoolCapacity);
+  EXPECT_TRUE(last.isTrail);
+  EXPECT_EQ(last.position.x, 5);
+  EXPECT_FLOAT_EQ(last.life, 3.0f);
+}
+
+TEST_F(FireworksPool, RemoveMovesLastRecordAndItsLight) {
+  Launch(particlePool, rocket);  // 0, light binding 0
+  SpawnChild(particlePool, particlePool.particles[0], star);  // 1
+  rocket.launchPosition = {-8, 0, 0};
+  Launch(particlePool, rocket);  // 2, light binding 1
+  const int light2 = particlePool.lightBindings[1].lightIndex;
+
+  Remove(particlePool, 0);
+  EXPECT_EQ(particlePool.count, 2);
+  EXPECT_EQ(particlePool.particles[0].position.x, -8);  // the last record moved in
+  EXPECT_FALSE(particlePool.lightBindings[0].inUse);
+  EXPECT_EQ(lightsInUse(), 1);
+  ASSERT_TRUE(particlePool.lightBindings[1].inUse);
+  EXPECT_EQ(particlePool.lightBindings[1].particleIndex, 0);
+  EXPECT_EQ(particlePool.lightBindings[1].lightIndex, light2);
+
+  // Removing the last live particle copies it onto itself.
+  Remove(particlePool, 1);
+  EXPECT_EQ(particlePool.count, 1);
+  EXPECT_EQ(particlePool.lightBindings[1].particleIndex, 0);
+  Remove(particlePool, 0);
+  EXPECT_EQ(particlePool.count, 0);
+  EXPECT_EQ(lightsInUse(), 0);
+}
+
+TEST_F(FireworksPool, RunningOutOfBindingsAndOfLightSlots) {
+  for (int i = 0; i < kLightBindings; ++i) Launch(particlePool, rocket);
+  Launch(particlePool, rocket);
+  EXPECT_FALSE(particlePool.particles[8].hasLight);
+  AttachLight(particlePool, 8);
+  EXPECT_FALSE(particlePool.particles[8].hasLight);
+
+  // A full light table answers 9: the binding keeps it, and nothing shows.
+  clearPool();
+  for (int i = 0; i < 8; ++i) AddLight(renderer, LightRecord{});
+  Launch(particlePool, rocket);
+  EXPECT_TRUE(particlePool.particles[0].hasLight);
+  EXPECT_TRUE(particlePool.lightBindings[0].inUse);
+  EXPECT_EQ(particlePool.lightBindings[0].lightIndex, kNoLight);
+  EXPECT_FALSE(renderer.lights[kNoLight].inUse);
+  Remove(particlePool, 0);
+  EXPECT_FALSE(particlePool.lightBindings[0].inUse);
+  EXPECT_EQ(lightsInUse(), 8);
+}
+
+TEST_F(FireworksPool, SpawnsInheritFromParent) {
+  star.baseVelocity = {0, 0, 10};
+  Particle& parent = addParticle(star, {1, 2, 3}, {0, 4, 0}, 2, 0);
+  SpawnChild(particlePool, parent, star);
+  const Particle& child = particlePool.particles[1];
+  EXPECT_EQ(child.position.y, 2);
+  // 1.9 times a cone velocity of speed 1..2, plus the base velocity.
+  const float speed = length(child.velocity - Vec3{0, 0, 10});
+  EXPECT_GE(speed, 1.9f * 1 - 1e-4f);
+  EXPECT_LE(speed, 1.9f * 2 + 1e-4f);
+  EXPECT_FALSE(child.hasLight);
+
+  // Trail life shrinks with the parent's age; its place is on the last step.
+  particlePool.frameTime = 0.5f;
+  star.lifeMax = 2;
+  SpawnTrail(particlePool, parent, star);
+  EXPECT_FLOAT_EQ(particlePool.particles[2].life, 2.0f);
+  EXPECT_GE(particlePool.particles[2].position.y, 0.0f);
+  EXPECT_LE(particlePool.particles[2].position.y, 2.0f);
+  parent.age = parent.life;
+  SpawnTrail(particlePool, parent, star);
+  EXPECT_FLOAT_EQ(particlePool.particles[3].life, 0.4f);
+
+  // A resting parent with no lifetime gives finite children.
+  Particle& still = addParticle(star, {0, 0, 0}, {0, 0, 0}, 0, 0.3f);
+  SpawnChild(particlePool, still, star);
+  SpawnTrail(particlePool, still, star);
+  for (int i = 5; i < particlePool.count; ++i) {
+    EXPECT_TRUE(finite(particlePool.particles[i].velocity));
+    EXPECT_TRUE(finite(particlePool.particles[i].position));
+    EXPECT_TRUE(std::isfinite(particlePool.particles[i].life));
+  }
+}
+
+TEST_F(FireworksPool, RandomOffsetCursorStartsAtOneAndWraps) {
+  randomOffsets[1] = {1, 2, 3};
+  randomOffsets[0] = {7, 8, 9};
+  EXPECT_EQ(NextRandomOffset().x, 1);
+  randomOffsetCursor = kRandomOffsetCount - 1;
+  EXPECT_EQ(NextRandomOffset().x, 7);
+  EXPECT_EQ(randomOffsetCursor, 0);
+}
+
+}  // namespace

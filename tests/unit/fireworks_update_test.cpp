@@ -1,0 +1,168 @@
+#include <cstring>
+
+#include "fireworks/update.h"
+#include "fireworks_fixture.h"
+
+namespace {
+
+class FireworksUpdate : public FireworksTest {
+ protected:
+  void SetUp() override {
+    FireworksTest::SetUp();
+    trail = ParticleStyle{};
+    trail.lifeMax = trail.lifeMin = 10;
+    trail.speedMin = 0.2f;
+    shedder = ParticleStyle{};
+    shedder.gravity = 1;
+    shedder.emitsTrail = 1;
+    shedder.trailInterval = 0.25f;
+    shedder.trailStyle = &trail;
+    shedder.birthColour = {1, 0.5f, 0.25f, 1};
+    shedder.deathColour = {0, 0, 1, 1};
+  }
+  ParticleStyle trail, shedder;
+};
+
+TEST_F(FireworksUpdate, ZeroStepOnlyRecomputesColour) {
+  ParticleStyle s = shedder;
+  s.emitsTrail = 0;
+  s.flutters = 1;
+  Particle& p = addParticle(s, {1, 2, 3}, {4, 5, 6}, 3, 1);
+  p.flutter = {1, 1, 1};
+  p.trailTimer = 0.3f;
+  Particle before = p;
+  UpdateParticles(0);
+  ASSERT_EQ(particlePool.count, 1);
+  EXPECT_EQ(std::memcmp(&p.position, &before.position, sizeof(Vec3)), 0);
+  EXPECT_EQ(std::memcmp(&p.velocity, &before.velocity, sizeof(Vec3)), 0);
+  EXPECT_EQ(p.age, before.age);
+  EXPECT_EQ(p.trailTimer, before.trailTimer);
+  // Two thirds of the life remain: two thirds birth, one third death colour.
+  EXPECT_FLOAT_EQ(p.colour.r, 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(p.colour.b, 2.0f / 3.0f * 0.25f + 1.0f / 3.0f);
+}
+
+TEST_F(FireworksUpdate, LongStepShedsSeveralTrailParticles) {
+  Particle& p = addParticle(shedder, {0, 10, 0}, {0, 4, 0}, 5, 0);
+  p.trailTimer = 0;
+  UpdateParticles(1.0f);
+  EXPECT_EQ(particlePool.particles[0].trailTimer, 0.0f);
+  ASSERT_EQ(particlePool.count, 5);
+  for (int i = 1; i < 5; ++i) {
+    const Particle& t = particlePool.particles[i];
+    EXPECT_TRUE(t.isTrail);
+    EXPECT_EQ(t.age, 1.0f);  // appended and updated in the same pass
+  }
+  // A trail-shedding particle keeps its birth colour and only fades.
+  EXPECT_FLOAT_EQ(particlePool.particles[0].colour.g, 0.5f);
+}
+
+TEST_F(FireworksUpdate, TrailLoopIsBoundedForUnusableInterval) {
+  shedder.trailInterval = 0;
+  Particle& p = addParticle(shedder, {0, 10, 0}, {0, 4, 0}, 5, 0);
+  p.trailTimer = 0;
+  UpdateParticles(0.5f);
+  EXPECT_EQ(particlePool.count, 1 + kMaxTrailsPerStep);
+}
+
+struct BurstScene {
+  ParticleStyle rocket, star, flash;
+};
+
+void makeBurstScene(BurstScene& s) {
+  s.star = ParticleStyle{};
+  s.star.speedMin = s.star.speedMax = 2;
+  s.star.spreadMax = kPi;
+  s.star.lifeMin = s.star.lifeMax = 4;
+  s.flash = s.star;
+  s.flash.fadingGlow = 1;
+  s.rocket = ParticleStyle{};
+  s.rocket.gravity = 1;
+  s.rocket.bursts = 1;
+  s.rocket.childCountMin = 1;
+  s.rocket.halo = 1;
+  s.rocket.burstStyle = &s.star;
+  s.rocket.extraStyle = &s.flash;
+  s.rocket.birthColour = {1, 1, 1, 1};
+}
+
+TEST_F(FireworksUpdate, BurstSpawnsChildrenCompanionsAndFlashInSameFrame) {
+  BurstScene s;
+  makeBurstScene(s);
+  Particle& r = addParticle(s.rocket, {0, 20, 0}, {0, 3, 0}, 6, 0);
+  r.fuse = 0.01f;
+  r.childCount = 100;
+  r.secondChildCount = 40;  // no second burst in this style
+  r.hasLight = 1;
+  particlePool.lightBindings[0] = {true, AddLight(renderer, LightRecord{}), 0};
+  UpdateParticles(0.02f);
+
+  ASSERT_EQ(particlePool.count, 1 + 201);
+  int stars = 0, companions = 0, flashes = 0;
+  for (int i = 1; i < particlePool.count; ++i) {
+    const Particle& c = particlePool.particles[i];
+    EXPECT_EQ(c.age, 0.02f) << i;
+    stars += c.style == &s.star;
+    companions += c.style == &companionStyle;
+    flashes += c.style == &s.flash;
+  }
+  EXPECT_EQ(stars, 100);
+  EXPECT_EQ(companions, 100);
+  EXPECT_EQ(flashes, 1);
+  // The light went from the rocket to its flash, the last particle spawned.
+  EXPECT_TRUE(particlePool.lightBindings[0].inUse);
+  EXPECT_EQ(particlePool.lightBindings[0].particleIndex, 201);
+  EXPECT_TRUE(particlePool.particles[201].hasLight);
+
+  // The burst rocket stays frozen while gravity and drag go on.
+  const Vec3 at = particlePool.particles[0].position;
+  const Vec3 v = particlePool.particles[0].velocity;
+  UpdateParticles(0.1f);
+  const Particle& frozen = particlePool.particles[0];
+  EXPECT_TRUE(frozen.hasBurst);
+  EXPECT_EQ(frozen.position.y, at.y);
+  EXPECT_LT(frozen.velocity.y, v.y);
+}
+
+TEST_F(FireworksUpdate, StarWithoutRocketMarkIsRemovedAtBurst) {
+  BurstScene s;
+  makeBurstScene(s);
+  s.rocket.childCountMin = 0;
+  Particle& r = addParticle(s.rocket, {0, 20, 0}, {0, 3, 0}, 6, 0);
+  r.fuse = 0;
+  r.childCount = 3;
+  UpdateParticles(0.1f);
+  // Three stars, three companions and a flash; one of the record moved into
+  // the hole was not updated in this frame.
+  ASSERT_EQ(particlePool.count, 7);
+  int notUpdated = 0;
+  for (int i = 0; i < particlePool.count; ++i) notUpdated += particlePool.particles[i].age == 0;
+  EXPECT_EQ(notUpdated, 1);
+  EXPECT_EQ(particlePool.particles[0].age, 0.0f);
+}
+
+TEST_F(FireworksUpdate, DeathMovesLastRecordInWithoutUpdatingIt) {
+  ParticleStyle s = trail;
+  addParticle(s, {0, 0, 0}, {1, 0, 0}, 1, 0.95f);
+  addParticle(s, {5, 0, 0}, {1, 0, 0}, 2, 0.5f);
+  UpdateParticles(0.1f);
+  ASSERT_EQ(particlePool.count, 1);
+  EXPECT_EQ(particlePool.particles[0].position.x, 5);
+  EXPECT_EQ(particlePool.particles[0].age, 0.5f);
+  UpdateParticles(0.1f);
+  EXPECT_FLOAT_EQ(particlePool.particles[0].position.x, 5.1f);
+}
+
+TEST_F(FireworksUpdate, NoLifetimeGivesNoNaN) {
+  ParticleStyle s = shedder;
+  Particle& p = addParticle(s, {0, 0, 0}, {0, 0, 0}, 0, 0);
+  p.trailTimer = 0;
+  UpdateParticles(0.3f);
+  for (int i = 0; i < particlePool.count; ++i) {
+    EXPECT_TRUE(finite(particlePool.particles[i].colour)) << i;
+    EXPECT_TRUE(finite(particlePool.particles[i].position)) << i;
+    EXPECT_TRUE(std::isfinite(particlePool.particles[i].life)) << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "landscape/mesh_builder.h"
+#include "landscape/tree.h"
+#include "landscape_strips.h"
+#include "math/random.h"
+
+namespace {
+
+void ExpectNear(Vec3 v, Vec3 expected, float tolerance = 1e-5f) {
+  EXPECT_NEAR(v.x, expected.x, tolerance);
+  EXPECT_NEAR(v.y, expected.y, tolerance);
+  EXPECT_NEAR(v.z, expected.z, tolerance);
+}
+
+const Color4 kWhite{1, 1, 1, 1};
+
+TEST(LandscapeTube, OpenSquareTubeAlongY) {
+  Mesh mesh;
+  EXPECT_EQ(AddTube(mesh, Vec3{0, 0, 0}, Vec3{0, 1, 0}, 4, 1.0f, false, kWhite), 1);
+  ASSERT_EQ(mesh.vertexCount, 10);
+  ASSERT_EQ(mesh.triangleCount, 8);
+  const MeshVertex* v = mesh.vertices;
+  ExpectNear(v[0].position, {1, 0, 0});
+  ExpectNear(v[0].normal, {1, 0, 0});
+  EXPECT_EQ(v[0].u, 0.0f);
+  EXPECT_EQ(v[0].v, 1.0f);
+  ExpectNear(v[1].position, {1, 1, 0});
+  EXPECT_EQ(v[1].v, 0.0f);
+  ExpectNear(v[2].position, {0, 0, -1});
+  ExpectNear(v[8].position, {1, 0, 0});  // the seam repeats the first point
+  EXPECT_NEAR(v[8].u, 1.0f, 1e-6f);
+  EXPECT_EQ(mesh.triangles[0].first, 1);
+  EXPECT_EQ(mesh.triangles[0].second, 0);
+  EXPECT_EQ(mesh.triangles[0].third, 3);
+  std::vector<Corners> expected;
+  for (int i = 0; i < 4; ++i) {
+    expected.push_back(Sorted(2 * i + 1, 2 * i, 2 * i + 3));
+    expected.push_back(Sorted(2 * i, 2 * i + 2, 2 * i + 3));
+  }
+  EXPECT_EQ(DrawnTriangles(mesh), expected);
+
+  // Past a mesh's first two triangles a tube is a single strip.
+  const int strips = CountStrips(mesh);
+  AddTube(mesh, {}, Vec3{0, 1, 0}, 4, 1.0f, false, kWhite);
+  EXPECT_EQ(mesh.triangleCount, 16);
+  EXPECT_EQ(CountStrips(mesh), strips + 1);
+}
+
+TEST(LandscapeTube, FrameAlongX) {
+  Mesh mesh;
+  AddTube(mesh, Vec3{1, 2, 3}, Vec3{1, 0, 0}, 4, 1.0f, false, kWhite);
+  ExpectNear(mesh.vertices[0].position, {1, 1, 3});   // base + e1, e1 = (0, -1, 0)
+  ExpectNear(mesh.vertices[2].position, {1, 2, 2});   // base + e2, e2 = (0, 0, -1)
+  ExpectNear(mesh.vertices[1].position, {2, 1, 3});
+}
+
+TEST(LandscapeTube, SidesAndCaps) {
+  const struct {
+    int sides;
+    bool capped;
+    int result, vertices, triangles;
+  } cases[] = {{2, false, 0, 0, 0},     {3, true, 1, 14, 8},   {4, false, 1, 10, 8},
+               {50, false, 1, 82, 80}, {40, true, 1, 162, 156}};
+  for (const auto& c : cases) {
+    Mesh mesh;
+    EXPECT_EQ(AddTube(mesh, {}, Vec3{0, 2, 0}, c.sides, -0.5f, c.capped, kWhite), c.result);
+    EXPECT_EQ(mesh.vertexCount, c.vertices) << c.sides;
+    EXPECT_EQ(mesh.triangleCount, c.triangles) << c.sides;
+    // A negative radius is taken as its size.
+    if (c.result) {
+      EXPECT_NEAR(length(mesh.vertices[0].position), 0.5f, 1e-6f);
+    }
+  }
+  Mesh mesh;
+  AddTube(mesh, {}, Vec3{0, 2, 0}, 3, 1.0f, true, kWhite);
+  for (int i = 8; i < 14; ++i) {
+    const bool top = (i - 8) % 2 == 1;
+    ExpectNear(mesh.vertices[i].normal, top ? Vec3{0, 1, 0} : Vec3{0, -1, 0});
+    EXPECT_EQ(mesh.vertices[i].position.y, top ? 2.0f : 0.0f);
+  }
+  EXPECT_EQ(mesh.triangles[6].first, 9);  // top cap: top cap vertices 0, 1, 2
+  EXPECT_EQ(mesh.triangles[6].third, 13);
+  EXPECT_EQ(mesh.triangles[7].first, 8);
+}
+
+TEST(LandscapeTube, AxisAlongZStillHasAFrame) {
+  Mesh mesh;
+  AddTube(mesh, {}, Vec3{0, 0, 3}, 4, 1.0f, false, kWhite);
+  for (int i = 0; i < mesh.vertexCount; ++i) {
+    EXPECT_FALSE(std::isnan(mesh.vertices[i].position.x));
+    EXPECT_NEAR(std::hypot(mesh.vertices[i].position.x, mesh.vertices[i].position.y), 1.0f, 1e-6f);
+  }
+  EXPECT_EQ(AddTube(mesh, {}, Vec3{0, 0, 0}, 4, 1.0f, false, kWhite), 0);
+}
+
+TEST(LandscapeLeaf, RhombusAlongItsDirection) {
+  Mesh mesh;
+  EXPECT_EQ(AddLeaf(mesh, Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, 1.0f), 1);
+  ASSERT_EQ(mesh.vertexCount, 4);
+  const Vec3 expected[] = {{0, 0, 0}, {0.5f, 0, 0.2f}, {0.5f, 0, -0.2f}, {1, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    ExpectNear(mesh.vertices[i].position, expected[i]);
+    ExpectNear(mesh.vertices[i].normal, {0, 1, 0});
+    EXPECT_EQ(mesh.vertices[i].colour.g, 1.0f);
+  }
+  EXPECT_EQ(mesh.vertices[3].u, 1.0f);
+  EXPECT_EQ(mesh.vertices[2].v, 1.0f);
+  ASSERT_EQ(mesh.triangleCount, 2);
+  EXPECT_EQ(Sorted(mesh.triangles[0].first, mesh.triangles[0].second, mesh.triangles[0].third),
+            Sorted(0, 1, 2));
+  EXPECT_EQ(mesh.triangles[1].first, 2);
+  EXPECT_EQ(mesh.triangles[1].second, 1);
+  EXPECT_EQ(mesh.triangles[1].third, 3);
+
+  // The normal is passed on as given, not normalised.
+  AddLeaf(mesh, Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 2}, 2.0f);
+  ExpectNear(mesh.vertices[4].normal, {0, 0, 2});
+  ExpectNear(mesh.vertices[5].position, {1, -0.4f, 0});
+}
+
+TEST(LandscapeLeaf, NormalAlongTheDirectionStillGivesARhombus) {
+  Mesh mesh;
+  AddLeaf(mesh, {}, Vec3{0, 1, 0}, Vec3{0, 1, 0}, 1.0f);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(std::isnan(mesh.vertices[i].position.x)) << i;
+  const Vec3 across = mesh.vertices[1].position - mesh.vertices[2].position;
+  EXPECT_NEAR(length(across), 0.4f, 1e-6f);
+  EXPECT_NEAR(dot(across, Vec3{0, 1, 0}), 0.0f, 1e-6f);
+}
+
+int CountBranches(const Branch& b) {
+  int n = 1;
+  if (b.continuation) n += CountBranches(*b.continuation);
+  if (b.sideBranch) n += CountBranches(*b.sideBranch);
+  return n;
+}
+
+int Deepest(const Branch& b) {
+  int d = b.depth;
+  if (b.continuation) d = std::max(d, Deepest(*b.continuation));
+  if (b.sideBranch) d = std::max(d, Deepest(*b.sideBranch));
+  return d;
+}
+
+int ChainLength(const Branch* b) {
+  int n = 0;
+  for (; b; b = b->continuation) ++n;
+  return n;
+}
+
+TEST(LandscapeTree, PlantedShape) {
+  Branch root;
+  PlantTree(root, 3.0f);
+  ASSERT_NE(root.continuation, nullptr);
+  ASSERT_NE(root.sideBranch, nullptr);
+  const Branch& next = *root.continuation;
+  ExpectNear(next.base, {0, 3, 0});
+  ExpectNear(next.tip, {0, 5.318f, 0.621f}, 1e-3f);
+  ExpectNear(next.side, {0, 0.259f, -0.966f}, 1e-3f);
+  EXPECT_EQ(next.depth, 1);
+  const Branch& fork = *root.sideBranch;
+  EXPECT_NEAR(length(fork.tip - fork.base), 1.5f, 1e-5f);
+  EXPECT_LT(fork.tip.z, 0.0f);
+  EXPECT_NEAR(std::atan2(-fork.tip.z + fork.base.z, fork.tip.y - fork.base.y), 0.5235987f, 1e-5f);
+
+  EXPECT_EQ(CountBranches(root), 53);
+  EXPECT_EQ(ChainLength(&root), 20);
+  EXPECT_EQ(ChainLength(root.sideBranch), 17);
+  EXPECT_EQ(ChainLength(next.sideBranch), 16);
+  EXPECT_EQ(next.continuation->sideBranch, nullptr);
+  EXPECT_EQ(Deepest(root), 19);
+  FreeBranches(root);
+  EXPECT_EQ(root.continuation, nullptr);
+  EXPECT_EQ(root.sideBranch, nullptr);
+}
+
+TEST(LandscapeTree, ShortRootStaysAlone) {
+  Branch root;
+  PlantTree(root, 0.04f);
+  EXPECT_EQ(root.continuation, nullptr);
+  EXPECT_EQ(root.sideBranch, nullptr);
+  Mesh mesh;
+  EmitBranch(root, mesh);
+  EXPECT_EQ(mesh.vertexCount, 14);  // one tube and one leaf
+  EXPECT_EQ(mesh.vertices[13].surface, 1);
+  EXPECT_EQ(mesh.currentSurface, 0);
+}
+
+TEST(LandscapeTree, BuiltTree) {
+  seedRandom(1234);
+  Mesh mesh(10000);
+  EXPECT_EQ(BuildTree(mesh), 1);
+  EXPECT_EQ(mesh.vertexCount, 734);
+  EXPECT_EQ(mesh.triangleCount, 526);
+  int bark = 0;
+  float top = 0, lowest = 1;
+  for (int k = 0; k < mesh.vertexCount; ++k) {
+    const MeshVertex& v = mesh.vertices[k];
+    bark += v.surface == 0;
+    if (v.surface == 0) lowest = std::min(lowest, v.position.y);
+    top = std::max(top, v.position.y);
+  }
+  EXPECT_EQ(bark, 530);
+  EXPECT_EQ(lowest, 0.0f);
+  EXPECT_NEAR(top, 4.4f, 0.1f);
+  // Bark first, then leaves.
+  for (int j = 0; j < mesh.triangleCount; ++j)
+    EXPECT_EQ(mesh.vertices[mesh.triangles[j].first].surface, j < 424 ? 0 : 1) << j;
+
+  const MeshSurface& barkSurface = mesh.surfaces[0];
+  const MeshSurface& leaves = mesh.surfaces[1];
+  EXPECT_TRUE(barkSurface.lit && leaves.lit);
+  EXPECT_FALSE(barkSurface.blended || barkSurface.textured || barkSurface.twoSided);
+  EXPECT_FALSE(leaves.blended || leaves.textured);
+  EXPECT_TRUE(leaves.twoSided);
+  EXPECT_EQ(barkSurface.material.diffuse.g, 0.37f);
+  EXPECT_EQ(leaves.material.diffuse.g, 1.0f);
+  EXPECT_EQ(leaves.material.ambientFactor, 0.0f);
+  EXPECT_EQ(mesh.currentSurface, 1);
+
+  // Two draws for each of the 51 leaf normals, and nothing else.
+  seedRandom(1234);
+  Mesh again(10000);
+  BuildTree(again);
+  const std::uint32_t afterTree = randomState();
+  seedRandom(1234);
+  for (int i = 0; i < 102; ++i) randomInt();
+  EXPECT_EQ(afterTree, randomState());
+
+  // Another seed changes only the leaves' normals and, with them, the
+  // direction of their width.
+  seedRandom(99);
+  Mesh other(10000);
+  BuildTree(other);
+  int differentNormals = 0, leafCorner = 0;
+  for (int k = 0; k < mesh.vertexCount; ++k) {
+    const MeshVertex& a = mesh.vertices[k];
+    const MeshVertex& b = other.vertices[k];
+    const bool leafTipOrBase = a.surface == 1 && leafCorner++ % 4 % 3 == 0;
+    if (a.surface == 0 || leafTipOrBase) {
+      EXPECT_EQ(a.position.x, b.position.x) << k;
+      EXPECT_EQ(a.position.z, b.position.z) << k;
+    }
+    if (a.surface == 0) {
+      EXPECT_EQ(a.normal.x, b.normal.x);
+    }
+    differentNormals += a.normal.x != b.normal.x;
+  }
+  EXPECT_GT(differentNormals, 100);
+}
+
+}  // namespace
