@@ -26,6 +26,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg-architecture -qDEB_HOST_ARCH)" ] || fail "architecture is '$(field Architecture)'"
 depends=$(field Depends)
 echo "Depends: $depends"
+# Package names alone: "libc6 (>= 2.34), libx11-6" gives libc6 and libx11-6.
+depend_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep .)
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -43,7 +45,7 @@ for soname in $sonames; do
   [ -n "$packages" ] || fail "no installed package holds $soname"
   found=
   for p in $packages; do
-    grep -q -E "(^|, )$p( |,|$)" <<<"$depends" && found=$p
+    grep -qxF "$p" <<<"$depend_names" && found=$p
   done
   [ -n "$found" ] || fail "$soname (from $packages) is not among the dependencies: $depends"
 done

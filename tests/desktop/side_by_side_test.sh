@@ -20,7 +20,7 @@ start_xvfb "$scratch" 800x600
 # it asks for structure events alone, leaving input to whoever wants it.
 make_window() {
   local name=$1 geometry=$2
-  xev -geometry "$geometry" -name "$name" -event structure >"$scratch/$name.xev" 2>&1 &
+  xev -geometry "$geometry" -bw 0 -name "$name" -event structure >"$scratch/$name.xev" 2>&1 &
   cleanup_pids+=($!)
   wait_until 30 grep -q '^Outer window is 0x' "$scratch/$name.xev" ||
     fail "xev made no window: $(cat "$scratch/$name.xev")"
