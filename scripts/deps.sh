@@ -6,11 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
-  libx11-dev libgtk-3-dev libstb-dev
+  libx11-dev libxext-dev libgtk-3-dev libstb-dev
+  dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool x11-utils xscreensaver)
+  packages+=(xvfb xdotool x11-utils x11-apps xscreensaver
+    desktop-file-utils libxml2-utils groff-base)
 fi
 
 missing=()

@@ -1,0 +1,62 @@
+# Install layout and the Debian package.
+#
+# The daemon runs display modes from <prefix>/libexec/xscreensaver/ and its
+# settings program reads their descriptions from
+# <prefix>/share/xscreensaver/config/. The program is also linked into bin/
+# so that "korvella /c" (the desktop entry, a shell) finds it on the PATH.
+include(GNUInstallDirs)
+
+set(KORVELLA_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+set(KORVELLA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(KORVELLA_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${KORVELLA_PACKAGING_OUT})
+
+if(TARGET korvella)
+  install(TARGETS korvella RUNTIME DESTINATION ${KORVELLA_HACK_DIR})
+
+  # A relative link, so the installed tree can move (DESTDIR, cpack, dpkg -x).
+  file(RELATIVE_PATH korvella_link_target
+    /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KORVELLA_HACK_DIR}/korvella)
+  file(CREATE_LINK ${korvella_link_target} ${KORVELLA_PACKAGING_OUT}/korvella SYMBOLIC)
+  install(FILES ${KORVELLA_PACKAGING_OUT}/korvella DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Manual pages are installed compressed, as Debian's policy asks; -n leaves
+# the name and time out, so the package is the same on every build.
+add_custom_command(
+  OUTPUT ${KORVELLA_PACKAGING_OUT}/korvella.6.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/korvella.6 ${KORVELLA_PACKAGING_OUT}/korvella.6
+  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella.6
+  DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella.6
+  VERBATIM)
+add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz)
+install(FILES ${KORVELLA_PACKAGING_OUT}/korvella.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# cpack -G DEB: dependencies come from the libraries the program links
+# (dpkg-shlibdeps, in dpkg-dev).
+set(CPACK_PACKAGE_NAME korvella)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Korvella developers")
+set(CPACK_PACKAGE_CONTACT "Korvella developers <korvella@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "night-time firework display screen saver (OpenGL)")
+# Debian's long description: lines of at most 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Rockets rise from a launch area, shed sparks and burst into stars of many"
+  "kinds, with halos, lens flares and lights on the scene, seen from a slowly"
+  "circling viewpoint, optionally above a fractal landscape. Runs as a display"
+  "mode of the XScreenSaver daemon, full screen on its own, or as its settings"
+  "dialog (korvella /c).")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The Debian package: cpack builds it, its dependencies cover every library
+# the program links, apt accepts it, and unpacked into a scratch root it
+# holds the program where the daemon looks, with a valid description for the
+# daemon's settings program, manual page and desktop entry.
+#
+#   package_test.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+build=$1
+need cpack dpkg-deb dpkg-shlibdeps dpkg-architecture dpkg-query readelf apt-get \
+  xmllint desktop-file-validate groff
+
+scratch=$(make_scratch)
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  fail "cpack -G DEB failed: $(cat "$scratch/cpack.log")"
+debs=("$scratch"/out/korvella_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single korvella_*.deb: $(ls "$scratch/out")"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = korvella ] || fail "the package is called '$(field Package)'"
+[ "$(field Architecture)" = "$(dpkg-architecture -qDEB_HOST_ARCH)" ] || fail "architecture is '$(field Architecture)'"
+depends=$(field Depends)
+echo "Depends: $depends"
+# Package names alone: "libc6 (>= 2.34), libx11-6" gives libc6 and libx11-6.
+depend_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep .)
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+check_layout "$root/usr"
+echo "installed files:"
+(cd "$root" && find . ! -type d | sed 's|^\.||' | sort)
+
+# Every library the program needs comes with a package it depends on.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+binary=$root/usr/libexec/xscreensaver/korvella
+sonames=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+[ -n "$sonames" ] || fail "readelf found no libraries the program needs"
+for soname in $sonames; do
+  packages=$(dpkg-query -S "*/$multiarch/$soname" 2>/dev/null | sed 's/[:,].*//' | sort -u)
+  [ -n "$packages" ] || fail "no installed package holds $soname"
+  found=
+  for p in $packages; do
+    grep -qxF "$p" <<<"$depend_names" && found=$p
+  done
+  [ -n "$found" ] || fail "$soname (from $packages) is not among the dependencies: $depends"
+done
+
+# apt can install it here: all dependencies resolve (simulated, nothing changes).
+apt-get install -s --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
+  fail "apt-get refuses the package: $(cat "$scratch/apt.log")"
+grep -q '^Inst korvella ' "$scratch/apt.log" || fail "apt-get would not install korvella: $(cat "$scratch/apt.log")"
+
+# The daemon's settings program: a well-formed description of a GL program
+# that runs with --root and points the user to the dialog.
+xml=$root/usr/share/xscreensaver/config/korvella.xml
+xmllint --noout "$xml" || fail "korvella.xml is not well-formed"
+xpath() { xmllint --xpath "$1" "$xml"; }
+[ "$(xpath 'string(/screensaver/@name)')" = korvella ] || fail "korvella.xml does not name the program korvella"
+[ "$(xpath 'string(/screensaver/@gl)')" = yes ] || fail "korvella.xml does not mark a GL program"
+[ "$(xpath 'string(/screensaver/command/@arg)')" = --root ] || fail "korvella.xml does not pass --root"
+xpath 'string(/screensaver/_description)' | grep -q 'korvella /c' ||
+  fail "the description does not tell that 'korvella /c' edits the settings"
+
+# The desktop entry opens the dialog through the command on the PATH.
+desktop=$root/usr/share/applications/korvella.desktop
+desktop-file-validate "$desktop" || fail "korvella.desktop is not a valid desktop entry"
+grep -qx 'Exec=korvella /c' "$desktop" || fail "the desktop entry does not run 'korvella /c'"
+
+# The manual page, section 6, formats without a warning.
+man_page=$root/usr/share/man/man6/korvella.6.gz
+zcat "$man_page" | grep -q '^\.TH KORVELLA 6 ' || fail "the manual page is not in section 6"
+warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff failed on the manual page"
+[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+echo "PASS"
