@@ -2,20 +2,18 @@
 # Renders a few seconds of the saver without a display, as PNG frames in
 # out/clip (or $KORVELLA_CLIP), and prints where they are. Any arguments go to
 # korvella-render, e.g. --size 1280x720 or --config DIR.
-#   scripts/render_clip.sh              300 frames, 3.6 s of display
-#   FRAMES=1000 scripts/render_clip.sh
+#   scripts/render_clip.sh              1000 frames (12 s of display), every 10th kept
+#   FRAMES=3000 EVERY=5 scripts/render_clip.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVELLA_BUILD:-$top/build}
 out=${KORVELLA_CLIP:-$top/out/clip}
-frames=${FRAMES:-300}
+frames=${FRAMES:-1000}
+every=${EVERY:-10}
 render=$build/platform/headless/korvella-render
 [ -x "$render" ] || bash "$top/scripts/build.sh" >/dev/null
 mkdir -p "$out"
 rm -f "$out"/frame_*.png
-"$render" --frames "$frames" --png-every 1 --out-dir "$out" --trace "$out/trace.jsonl" "$@"
+"$render" --frames "$frames" --png-every "$every" --out-dir "$out" --trace "$out/trace.jsonl" "$@"
 count=$(find "$out" -maxdepth 1 -name 'frame_*.png' | wc -l)
-echo "$count frames in $out (frame_000001.png ...), trace in $out/trace.jsonl"
-if command -v ffmpeg >/dev/null; then
-  echo "as a video: ffmpeg -framerate 83 -i $out/frame_%06d.png clip.mp4"
-fi
+echo "$count pictures of the saver in $out (every ${every}th of $frames frames), trace in $out/trace.jsonl"
