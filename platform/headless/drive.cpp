@@ -88,6 +88,7 @@ int RunRender(const RenderOptions& o) {
   Headless_SetClock(o.startTick);
   Headless_SetWorkMs(o.workMs);
   Headless_SetFinishOnSwap(o.bench);
+  const Clock::time_point launched = Clock::now();
   HeadlessScreen screen;
   screen.width = o.width;
   screen.height = o.height;
@@ -125,6 +126,7 @@ int RunRender(const RenderOptions& o) {
       if (capture.wanted) WriteFrame(capture, Headless_SurfacePixels(window, nullptr, nullptr), false);
     }
     if (capture.wanted && !capture.written) ++missing;
+    if (o.bench && frame == 1) stats.startupMs = MsSince(launched) - capture.hookMs;
     if (o.bench)
       AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
                particlePool.count);

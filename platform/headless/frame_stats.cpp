@@ -38,6 +38,7 @@ void AddFrame(FrameStats& stats, double frameMs, double updateMs, double drawMs,
 
 void PrintStats(std::FILE* out, FrameStats& stats) {
   std::fprintf(out, "frames           %zu\n", stats.frameMs.size());
+  std::fprintf(out, "start-up         %8.3f ms to the first swap\n", stats.startupMs);
   Line(out, "frame", stats.frameMs);
   Line(out, "particle update", stats.updateMs);
   Line(out, "particle draw", stats.drawMs);

@@ -8,6 +8,7 @@
 struct FrameStats {
   std::vector<double> frameMs, updateMs, drawMs, restMs;  // reserved once, up front
   int peakParticles = 0;
+  double startupMs = 0;  // from creating the window to the end of the first frame
 };
 
 void ReserveFrames(FrameStats& stats, int frames);
