@@ -42,6 +42,17 @@ std::int32_t floatCount(const ParticleStyle& style) {
                                    static_cast<float>(style.childCountMax - style.childCountMin));
 }
 
+// The record a spawn fills (FindFreeSlot's), marked alive and not burst.
+Particle& claimRecord(ParticlePool& pool, int& index, bool isTrail, bool hasLight) {
+  index = FindFreeSlot(pool);
+  Particle& p = pool.particles[index];
+  p.alive = 1;
+  p.hasBurst = 0;
+  p.isTrail = isTrail ? 1 : 0;
+  p.hasLight = hasLight ? 1 : 0;
+  return p;
+}
+
 }  // namespace
 
 int FindFreeSlot(ParticlePool& pool) {
@@ -51,12 +62,8 @@ int FindFreeSlot(ParticlePool& pool) {
 }
 
 void Launch(ParticlePool& pool, const ParticleStyle& style) {
-  const int i = FindFreeSlot(pool);
-  Particle& p = pool.particles[i];
-  p.alive = 1;
-  p.hasBurst = 0;
-  p.isTrail = 0;
-  p.hasLight = 1;
+  int i = 0;
+  Particle& p = claimRecord(pool, i, false, true);
   p.velocity = style.baseVelocity;
   p.position = style.launchPosition;
   p.fuse = style.fuseMax;
@@ -91,12 +98,8 @@ void SpawnChild(ParticlePool& pool, const Particle& parent, const ParticleStyle&
   const Vec3 parentVelocity = parent.velocity;
   const Vec3 parentPosition = parent.position;
 
-  const int i = FindFreeSlot(pool);
-  Particle& p = pool.particles[i];
-  p.alive = 1;
-  p.hasBurst = 0;
-  p.isTrail = 0;
-  p.hasLight = 0;
+  int i = 0;
+  Particle& p = claimRecord(pool, i, false, false);
 
   const Vec3 d =
       coneDirection(parentVelocity, style.speedMin, style.speedMax, style.spreadMin, style.spreadMax);
@@ -124,12 +127,8 @@ void SpawnTrail(ParticlePool& pool, const Particle& parent, const ParticleStyle&
   float spent = parent.age / parent.life;
   if (!std::isfinite(spent)) spent = 1.0f;
 
-  const int i = FindFreeSlot(pool);
-  Particle& p = pool.particles[i];
-  p.alive = 1;
-  p.hasBurst = 0;
-  p.isTrail = 1;
-  p.hasLight = 0;
+  int i = 0;
+  Particle& p = claimRecord(pool, i, true, false);
 
   p.velocity = style.speedMin * NextRandomOffset();
   // A random point of the stretch the parent covered in this step.
