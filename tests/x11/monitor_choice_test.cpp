@@ -32,7 +32,7 @@ TEST(ChooseMonitor, TheMonitorUnderTheWindowsCentreThatHoldsIt) {
       {"right monitor's window", pair, kRight, kRight},
       {"listed in another order", {kScreen, kRight, kLeft}, kRight, kRight},
       {"settings pane on the right", pair, {1300, 200, 1865, 517}, kRight},
-      {"1-px border around the monitor", {kLeft, kRight}, {-1, -1, 1025, 769}, kScreen},
+      {"larger than the monitor under its centre", {kLeft, kRight}, {-1, -1, 1025, 769}, kScreen},
       {"spans both: the root window", pair, kScreen, kScreen},
       {"spans both, no whole-screen monitor", {kLeft, kRight}, kScreen, kScreen},
       {"centre on the boundary goes right", pair, {512, 0, 1536, 768}, kRight},
