@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
-  libx11-dev libxext-dev libgtk-3-dev libstb-dev
+  libx11-dev libxext-dev libxrandr-dev libgtk-3-dev libstb-dev
   dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xdotool x11-utils x11-apps xscreensaver
+  packages+=(xvfb xdotool x11-utils x11-xserver-utils x11-apps xscreensaver
     desktop-file-utils libxml2-utils groff-base)
 fi
 

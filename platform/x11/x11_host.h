@@ -76,6 +76,10 @@ struct X11Host {
   int exitCode = 0;
   bool windowGone = false;   // BadWindow/BadDrawable or DestroyNotify on our window
   bool closeRequested = false;  // input in full-screen mode
+  // The monitor's power state as last asked, and when to ask again.
+  bool poweredOff = false;
+  bool powerKnown = false;
+  std::uint32_t nextPowerCheck = 0;
   int signalPipe[2] = {-1, -1};
 };
 
@@ -108,6 +112,12 @@ void UpdateCursor(HostWindow* w);
 // Makes or reuses the GL child with this visual; false when X refuses.
 bool UseGLVisual(HostWindow* w, Visual* visual, int depth);
 HostWindow* WindowOfDC(HDC dc);
+
+// ---- x11_power.cpp
+// Whether the monitor is powered down, asking the server at most once a
+// period; and the milliseconds until the next time it will ask.
+bool ScreenPoweredOff();
+int UntilPowerCheck();
 
 // ---- x11_loop.cpp
 int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/x11/x11_host.h"
@@ -34,13 +35,14 @@ int UntilNextTimer(const HostWindow* w) {
   return wait;
 }
 
-void WaitForWork(HostWindow* w) {
+// Waits for an X event, a stop signal or `timeoutMs` (-1: no limit).
+void WaitForWork(int timeoutMs) {
   Display* d = host.display;
   XFlush(d);
   if (XPending(d)) return;
   pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {host.signalPipe[0], POLLIN, 0}};
   int count = host.signalPipe[0] >= 0 ? 2 : 1;
-  if (poll(fds, count, UntilNextTimer(w)) < 0 && errno != EINTR) Sys_Sleep(10);
+  if (poll(fds, count, timeoutMs) < 0 && errno != EINTR) Sys_Sleep(10);
 }
 
 void DrainSignalPipe() {
@@ -92,13 +94,21 @@ int RunSaverWindow(HostWindow* w) {
       HandleXEvent(w, event);
     }
     if (StopRequested() || host.closeRequested) continue;
+    if (ScreenPoweredOff()) {
+      // Nobody sees a dark monitor: no frames and no timers, only X events,
+      // signals and a look at the power state once a second. The first
+      // frame after it comes back takes the frame loop's capped large step.
+      WaitForWork(UntilPowerCheck());
+      continue;
+    }
     FireDueTimers(w);
     if (w->destroyed || StopRequested()) continue;
     if (w->invalid) {
       Dispatch(w, WM_PAINT, 0, 0);
       continue;
     }
-    WaitForWork(w);
+    int timer = UntilNextTimer(w);
+    WaitForWork(timer < 0 ? UntilPowerCheck() : std::min(timer, UntilPowerCheck()));
   }
   XSync(d, False);
   return host.exitCode;

@@ -299,29 +299,6 @@ HostWindow* WindowOfDC(HDC dc) {
 
 // ---- host.h: the saver window
 
-HostRect Win_GetRect(HWND window) {
-  HostRect rect = {0, 0, 0, 0};
-  if (!window || window->role == WindowRole::Dialog || !host.display || window->destroyed) return rect;
-  Display* d = host.display;
-  int x = 0, y = 0;
-  Window child;
-  XWindowAttributes attributes;
-  BeginErrorTrap();
-  Bool translated = XTranslateCoordinates(d, window->window, RootWindow(d, window->screen), 0, 0, &x, &y, &child);
-  Status read = XGetWindowAttributes(d, window->window, &attributes);
-  if (EndErrorTrap() != 0 || !translated || !read) {
-    host.windowGone = true;
-    return rect;
-  }
-  window->width = attributes.width;
-  window->height = attributes.height;
-  rect.left = x;
-  rect.top = y;
-  rect.right = x + attributes.width;
-  rect.bottom = y + attributes.height;
-  return rect;
-}
-
 HDC Win_GetDC(HWND window) { return window ? window->dc : nullptr; }
 
 void Win_ReleaseDC(HWND, HDC) {
@@ -363,22 +340,6 @@ int Sys_ShowCursor(bool show) {
 void Sys_PostQuit(int exitCode) {
   host.quitPosted = true;
   host.exitCode = exitCode;
-}
-
-int Dc_GetDeviceCaps(HDC dc, DeviceCap cap) {
-  Display* d = host.display;
-  if (!d) return 0;
-  HostWindow* w = WindowOfDC(dc);
-  int screen = w ? w->screen : DefaultScreen(d);
-  switch (cap) {
-    case HORZRES:
-      return DisplayWidth(d, screen);
-    case VERTRES:
-      return DisplayHeight(d, screen);
-    case BITSPIXEL:
-      return w ? w->depth : DefaultDepth(d, screen);
-  }
-  return 0;
 }
 
 // ---- host.h: the preview copy

@@ -26,13 +26,6 @@ Window WaitForFullScreen(XvfbServer& x) {
   return found;
 }
 
-bool Mostly(const Screenshot& shot, std::uint32_t colour) {
-  if (shot.rgb.empty()) return false;
-  std::size_t same = 0;
-  for (std::uint32_t c : shot.rgb) same += c == colour;
-  return same * 10 > shot.rgb.size() * 9;
-}
-
 // The preview picture as the program decodes it, from the same resources.
 Screenshot PreviewPicture() {
   Screenshot picture;
@@ -132,24 +125,33 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FullScreenCloses,
 
 // The daemon's saver window comes from the environment; --root alone means
 // the screen's root window. Either way the daemon ends the run with SIGTERM.
+// A window's rectangle includes its border, so a bordered window whose
+// outside covers the screen is full screen too.
 TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
-  for (bool ownWindow : {true, false}) {
-    SCOPED_TRACE(ownWindow ? "XSCREENSAVER_WINDOW" : "root window");
+  struct Target {
+    const char* name;
+    bool ownWindow;
+    int border;
+  };
+  for (const Target& t : {Target{"XSCREENSAVER_WINDOW", true, 0}, Target{"1-px border", true, 1},
+                          Target{"root window", false, 0}}) {
+    SCOPED_TRACE(t.name);
     Window target = DefaultRootWindow(x.display);
     std::map<std::string, std::string> environment;
-    if (ownWindow) {
-      target = x.MakeWindow(0, 0, 1024, 768, 0x808080);
+    if (t.ownWindow) {
+      target = x.MakeWindow(0, 0, 1024 - 2 * t.border, 768 - 2 * t.border, 0x808080, t.border);
       char id[32];
       std::snprintf(id, sizeof id, "0x%lx", target);
       environment["XSCREENSAVER_WINDOW"] = id;
     }
     std::size_t topLevels = x.TopLevels().size();
     ASSERT_TRUE(Launch({"--root"}, environment));
-    // Full size, so a full-screen run: GL clears the window black and draws.
+    // Full size, so a full-screen run: GL clears the window black and draws
+    // (a preview would keep the window's grey around its picture).
     EXPECT_TRUE(PollUntil(
         [&] {
           Screenshot shot = x.Grab(target);
-          return Mostly(shot, 0) && shot.CountLit(0, kTextBottom, 1024, 768) > 50;
+          return shot.Mostly(0) && shot.CountLit(0, kTextBottom, 1024, 768) > 50;
         },
         kStartMs))
         << korvella.Stderr();
@@ -158,7 +160,7 @@ TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
     korvella.Signal(SIGTERM);
     ASSERT_TRUE(korvella.WaitExit(5000)) << "SIGTERM did not stop the run promptly";
     EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
-    if (ownWindow) XDestroyWindow(x.display, target);
+    if (t.ownWindow) XDestroyWindow(x.display, target);
     korvella.Reset();
   }
 }
@@ -230,7 +232,7 @@ TEST_F(SaverE2E, AVanishingWindowEndsTheRunCleanly) {
     ASSERT_TRUE(PollUntil(
         [&] {
           Screenshot shot = x.Grab(target);
-          return fullSize ? Mostly(shot, 0) : (!shot.rgb.empty() && shot.At(30, 15) != 0x808080);
+          return fullSize ? shot.Mostly(0) : (!shot.rgb.empty() && shot.At(30, 15) != 0x808080);
         },
         kStartMs))
         << korvella.Stderr();

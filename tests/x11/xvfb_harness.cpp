@@ -52,10 +52,17 @@ int Screenshot::CountLit(int x0, int y0, int x1, int y1) const {
   return lit;
 }
 
+bool Screenshot::Mostly(std::uint32_t colour) const {
+  if (rgb.empty()) return false;
+  std::size_t same = 0;
+  for (std::uint32_t c : rgb) same += c == colour;
+  return same * 10 > rgb.size() * 9;
+}
+
 bool XvfbServer::Start(const std::vector<std::string>& extraArgs) {
   int fds[2];
   if (pipe(fds) != 0) return false;
-  std::vector<std::string> args = {XVFB_BINARY, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+  std::vector<std::string> args = {XVFB_BINARY, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
                                    "-noreset"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   std::vector<char*> argv;
@@ -121,8 +128,8 @@ Screenshot XvfbServer::Grab(Window window) const {
   return shot;
 }
 
-Window XvfbServer::MakeWindow(int x, int y, int width, int height, unsigned long background) const {
-  Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height, 0, 0, background);
+Window XvfbServer::MakeWindow(int x, int y, int width, int height, unsigned long background, int border) const {
+  Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, width, height, border, 0, background);
   XMapWindow(display, window);
   XSync(display, False);
   return window;

@@ -23,6 +23,7 @@ struct Screenshot {
   std::uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
   // Pixels in the rectangle that are not black.
   int CountLit(int x0, int y0, int x1, int y1) const;
+  bool Mostly(std::uint32_t colour) const;  // nine in ten pixels; false when empty
 };
 
 struct XvfbServer {
@@ -30,14 +31,16 @@ struct XvfbServer {
   std::string name;  // ":N"
   Display* display = nullptr;  // the test's own connection
 
-  bool Start(const std::vector<std::string>& extraArgs = {});  // a 1024x768x24 screen
+  std::string screen = "1024x768x24";  // the one screen's size, set before Start
+  bool Start(const std::vector<std::string>& extraArgs = {});
   void Stop();
   ~XvfbServer() { Stop(); }
 
   // Whole window or root contents; empty on failure (e.g. the window is gone).
   Screenshot Grab(Window window = 0) const;
-  // A mapped InputOutput window with a plain background, flushed to the server.
-  Window MakeWindow(int x, int y, int width, int height, unsigned long background) const;
+  // A mapped InputOutput window with a plain background, flushed to the
+  // server; x and y place its border's outer corner.
+  Window MakeWindow(int x, int y, int width, int height, unsigned long background, int border = 0) const;
   // Top-level windows (children of the root), bottom to top.
   std::vector<Window> TopLevels() const;
   Window FindByName(const std::string& name) const;  // 0 when none is mapped
