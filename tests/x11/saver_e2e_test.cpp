@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kStartMs = 60000;  // GL start-up on two loaded cores is slow
 constexpr int kExitMs = 30000;
+// A screen saver must give the screen back at once: closing input and the
+// daemon's SIGTERM end the run within these.
+constexpr int kInputCloseMs = 2000;
+constexpr int kSigtermMs = 1000;
 
 // The rate text sits in the top left corner; drawing means more than it.
 constexpr int kTextBottom = 60;
@@ -111,7 +115,7 @@ TEST_P(FullScreenCloses, OnInputButNotOnAJiggle) {
   EXPECT_FALSE(korvella.WaitExit(1500)) << "closed on a small motion";
 
   ASSERT_TRUE(Xdotool(x.name, GetParam().xdotool));
-  ASSERT_TRUE(korvella.WaitExit(kExitMs)) << GetParam().name << " did not close the saver";
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << GetParam().name << " did not close the saver in time";
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
   // Closed means gone: no window and no grab left behind.
   EXPECT_EQ(x.FindByName("korvella"), 0u);
@@ -158,7 +162,7 @@ TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
     EXPECT_EQ(x.TopLevels().size(), topLevels) << "made a window of its own";
 
     korvella.Signal(SIGTERM);
-    ASSERT_TRUE(korvella.WaitExit(5000)) << "SIGTERM did not stop the run promptly";
+    ASSERT_TRUE(korvella.WaitExit(kSigtermMs)) << "SIGTERM did not stop the run promptly";
     EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
     if (t.ownWindow) XDestroyWindow(x.display, target);
     korvella.Reset();
@@ -196,14 +200,13 @@ TEST_P(Preview, ShowsThePictureAt25x10) {
       },
       kStartMs))
       << korvella.Stderr();
-  EXPECT_EQ(shot.At(24, 30), c.background);
-  EXPECT_EQ(shot.At(30, 9), c.background);
-  if (c.width > 125) {
-    EXPECT_EQ(shot.At(125, 50), c.background);
-  }
-  if (c.height > 110) {
-    EXPECT_EQ(shot.At(50, 110), c.background);
-  }
+  int stray = 0;  // pixels outside the picture that are not the pane's background
+  for (int y = 0; y < shot.height; ++y)
+    for (int x0 = 0; x0 < shot.width; ++x0) {
+      const bool inPicture = x0 >= 25 && x0 < 125 && y >= 10 && y < 110;
+      stray += !inPicture && shot.At(x0, y) != c.background;
+    }
+  EXPECT_EQ(stray, 0) << "the pane shows more than the picture";
 
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(5000));
@@ -216,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Panes, Preview,
                              PreviewCase{"daemon", {"--root", "--window-id"}, 565, 317, 0x808080},
                              // A black child window of the host's pane.
                              PreviewCase{"host", {"/p"}, 565, 317, 0x000000},
+                             PreviewCase{"host_152x112", {"/p"}, 152, 112, 0x000000},
                              // Whatever the size, the picture stays at (25, 10), clipped.
                              PreviewCase{"small", {"--window-id"}, 80, 50, 0x808080}),
                          [](const auto& info) { return std::string(info.param.name); });
