@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "gl/saver_fixture.h"
 #include "saver/settings.h"
 
@@ -36,6 +39,11 @@ struct ModeCase {
   bool preview;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << (c.previewWidth ? std::to_string(c.previewWidth) + "x" + std::to_string(c.previewHeight) : "screen")
+       << (c.preview ? " preview" : " full screen");
+}
+
 class SaverModeTest : public SaverWindowTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(SaverModeTest, EitherEdgeAtTheScreensMakesFullScreen) {
@@ -62,6 +70,10 @@ struct ViewportCase {
   bool half;
   int x, y, width, height;
 };
+
+void PrintTo(const ViewportCase& c, std::ostream* out) {
+  *out << c.screenWidth << "x" << c.screenHeight << (c.half ? " half" : "");
+}
 
 class SaverViewportTest : public SaverWindowTest,
                           public ::testing::WithParamInterface<ViewportCase> {};
@@ -95,6 +107,12 @@ struct QualityCase {
   float size;
 };
 
+void PrintTo(const QualityCase& c, std::ostream* out) {
+  std::string file = *c.file ? c.file + 8 : "no file";  // past "[param]\n"
+  if (!file.empty() && file.back() == '\n') file.pop_back();
+  *out << file;
+}
+
 class SaverQualityTest : public SaverWindowTest,
                          public ::testing::WithParamInterface<QualityCase> {};
 
@@ -120,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct PreviewCase {
   int width, height;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
 class SaverPreviewTest : public SaverWindowTest,
                          public ::testing::WithParamInterface<PreviewCase> {};
