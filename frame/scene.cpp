@@ -14,7 +14,8 @@
 #include "saver/settings.h"
 
 void BuildTables() {
-  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = std::sin(static_cast<float>(i) * 0.01f);
+  // Exact hundredths: a float step of 0.01f drifts the angle by up to 3e-7.
+  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = static_cast<float>(std::sin(i * 0.01));
   // Runs before the generator is seeded, so every run gets the same table.
   for (int i = 0; i < kRandomOffsetCount; ++i) {
     const Vec3 direction = randomDirection();

@@ -21,7 +21,11 @@ TEST(BuildTables, SineTableStopsShortOfAFullTurn) {
   EXPECT_NEAR(sineTable[157], std::sin(1.57), 1e-6);
   EXPECT_NEAR(sineTable[628], std::sin(6.28), 1e-6);
   EXPECT_LT(sineTable[628], -0.003f);  // sin(6.28) is not yet back at 0
-  for (int i = 0; i < kSineTableSize; ++i) EXPECT_NEAR(sineTable[i], std::sin(i * 0.01), 1e-6);
+  // The angles are the exact hundredths: a float step of 0.01f would put
+  // entry 628 at sin(6.2799997), 2.7e-7 away, where the slope is 1.
+  EXPECT_EQ(sineTable[628], static_cast<float>(std::sin(6.28)));
+  for (int i = 0; i < kSineTableSize; ++i)
+    ASSERT_EQ(sineTable[i], static_cast<float>(std::sin(i * 0.01))) << i;
 }
 
 TEST(BuildTables, OffsetsAreDirectionThenLengthFromTheStartState) {
