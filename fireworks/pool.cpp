@@ -122,10 +122,11 @@ void SpawnChild(ParticlePool& pool, const Particle& parent, const ParticleStyle&
 void SpawnTrail(ParticlePool& pool, const Particle& parent, const ParticleStyle& style) {
   const Vec3 parentVelocity = parent.velocity;
   const Vec3 parentPosition = parent.position;
-  // How far the parent is through its life; a parent without a lifetime
-  // counts as at its end, so no NaN reaches the trail's life.
-  float spent = parent.age / parent.life;
-  if (!std::isfinite(spent)) spent = 1.0f;
+  // The shortening, taken as (0.8 x age) / life: the other order rounds
+  // differently. A parent without a lifetime counts as at its end, so no
+  // NaN reaches the trail's life.
+  float shortening = 0.8f * parent.age / parent.life;
+  if (!std::isfinite(shortening)) shortening = 0.8f;
 
   int i = 0;
   Particle& p = claimRecord(pool, i, true, false);
@@ -136,7 +137,7 @@ void SpawnTrail(ParticlePool& pool, const Particle& parent, const ParticleStyle&
   const float w = random01();
   p.position = w * parentPosition + (1.0f - w) * back;
   p.fuse = style.fuseMin + random01() * (style.fuseMax - style.fuseMin);
-  p.life = style.lifeMax * (1.0f - 0.8f * spent);
+  p.life = style.lifeMax * (1.0f - shortening);
   p.age = 0.0f;
   p.childCount = floatCount(style);
   p.style = &style;

@@ -169,6 +169,20 @@ TEST_F(FireworksPool, SpawnsInheritFromParent) {
   parent.age = parent.life;
   SpawnTrail(particlePool, parent, star);
   EXPECT_FLOAT_EQ(particlePool.particles[3].life, 0.4f);
+  // Bit for bit as lifeMax x (1 - (0.8 x age) / life); 0.8 x (age / life)
+  // rounds apart for each of these.
+  const float ageLife[][2] = {{0.1f, 0.1f}, {0.1f, 0.2f}, {0.2f, 0.3f}, {0.3f, 0.7f}};
+  for (const auto& al : ageLife) {
+    parent.age = al[0];
+    parent.life = al[1];
+    SpawnTrail(particlePool, parent, star);
+    const float shortening = 0.8f * al[0];
+    EXPECT_EQ(particlePool.particles[particlePool.lastSpawned].life,
+              star.lifeMax * (1.0f - shortening / al[1]))
+        << "age " << al[0] << " life " << al[1];
+    Remove(particlePool, particlePool.lastSpawned);
+  }
+  parent.life = 2;
 
   // A resting parent with no lifetime gives finite children.
   Particle& still = addParticle(star, {0, 0, 0}, {0, 0, 0}, 0, 0.3f);
