@@ -1,4 +1,5 @@
 // The two shapes the tree is made of: open or capped tubes, and leaves.
+#include <algorithm>
 #include <cmath>
 
 #include "landscape/mesh_builder.h"
@@ -39,8 +40,11 @@ int AddTube(Mesh& mesh, Vec3 base, Vec3 axis, int sides, float radius, bool capp
     AddVertex(mesh, bottom + axis, o, u, 0.0f, colour);
     theta += step;
   }
-  auto bottomAt = [first](int i) { return first + 2 * i; };
-  auto topAt = [first](int i) { return first + 2 * i + 1; };
+  // A full mesh answers its last vertex for every further one; the triangles
+  // refer to that, as they would to the answers themselves.
+  const int last = mesh.capacity - 1;
+  auto bottomAt = [first, last](int i) { return std::min(first + 2 * i, last); };
+  auto topAt = [first, last](int i) { return std::min(first + 2 * i + 1, last); };
   for (int i = 0; i < n; ++i) {
     if (i == 0)
       PushTriangle(mesh, topAt(i), bottomAt(i), topAt(i + 1));
@@ -60,8 +64,8 @@ int AddTube(Mesh& mesh, Vec3 base, Vec3 axis, int sides, float radius, bool capp
       AddVertex(mesh, bottom + axis, k, u, v, colour);
       theta += step;
     }
-    auto bottomCap = [caps](int i) { return caps + 2 * i; };
-    auto topCap = [caps](int i) { return caps + 2 * i + 1; };
+    auto bottomCap = [caps, last](int i) { return std::min(caps + 2 * i, last); };
+    auto topCap = [caps, last](int i) { return std::min(caps + 2 * i + 1, last); };
     for (int j = 0; j <= n - 3; ++j) {
       PushTriangle(mesh, topCap(0), topCap(j + 1), topCap(j + 2));
       PushTriangle(mesh, bottomCap(0), bottomCap(j + 1), bottomCap(j + 2));

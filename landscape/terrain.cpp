@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -87,7 +88,9 @@ void AddTerrainGrid(Mesh& mesh, const float* heights, int stride, int detail) {
                 normal, u, v, colour);
     }
   }
-  auto at = [detail](int r, int c) { return c * detail + r; };
+  // A mesh too small for the grid answers its last vertex for the rest.
+  const int last = mesh.capacity - 1;
+  auto at = [detail, last](int r, int c) { return std::min(c * detail + r, last); };
   for (int c = 0; c < detail - 1; ++c) {
     for (int r = 0; r < detail - 1; ++r) {
       AddTriangle(mesh, at(r, c), at(r, c + 1), at(r + 1, c));

@@ -156,6 +156,13 @@ TEST_F(LandscapeTerrain, FlatFieldPointsStraightUp) {
     EXPECT_EQ(mesh.vertices[k].normal.y, 1.0f) << k;
     EXPECT_EQ(mesh.vertices[k].normal.z, 0.0f) << k;
   }
+
+  // A mesh too small for the grid keeps its triangles on stored vertices.
+  Mesh small(40);
+  AddTerrainGrid(small, flat.data(), 31, 30);
+  for (int j = 0; j < small.triangleCount; ++j)
+    for (int k : {small.triangles[j].first, small.triangles[j].second, small.triangles[j].third})
+      EXPECT_LT(k, small.vertexCount) << j;
 }
 
 TEST_F(LandscapeTerrain, SurfacesLightAndPlacements) {

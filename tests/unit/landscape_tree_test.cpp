@@ -97,6 +97,22 @@ TEST(LandscapeTube, AxisAlongZStillHasAFrame) {
   EXPECT_EQ(AddTube(mesh, {}, Vec3{0, 0, 0}, 4, 1.0f, false, kWhite), 0);
 }
 
+// A full mesh answers the last vertex for every further vertex; the shapes'
+// triangles must then refer to that one, never past the stored vertices.
+TEST(LandscapeTube, FullMeshTrianglesReferToStoredVertices) {
+  for (int capacity : {1, 5, 12, 15}) {
+    for (bool capped : {false, true}) {
+      Mesh mesh(capacity);
+      AddTube(mesh, {}, Vec3{0, 1, 0}, 4, 1.0f, capped, kWhite);
+      AddTube(mesh, {}, Vec3{0, 1, 0}, 4, 1.0f, capped, kWhite);
+      ASSERT_EQ(mesh.vertexCount, capacity);
+      for (int j = 0; j < mesh.triangleCount; ++j)
+        for (int k : {mesh.triangles[j].first, mesh.triangles[j].second, mesh.triangles[j].third})
+          EXPECT_LT(k, capacity) << capacity << (capped ? " capped, " : " open, ") << j;
+    }
+  }
+}
+
 TEST(LandscapeLeaf, RhombusAlongItsDirection) {
   Mesh mesh;
   EXPECT_EQ(AddLeaf(mesh, Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, 1.0f), 1);
