@@ -24,7 +24,7 @@ ParticleStyle streak, twinkler, shedder, trail;
 // A full pool of the common kinds, long-lived so that none dies or bursts:
 // streaking stars, twinkling stars, trail-shedding stars and trail particles.
 void fillPool() {
-  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = std::sin(i * 0.01f);
+  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = static_cast<float>(std::sin(i * 0.01));
   const Color4 birth(0.9f, 0.6f, 0.3f, 1), death(0.3f, 0.1f, 0.6f, 1);
   for (ParticleStyle* s : {&streak, &twinkler, &shedder, &trail}) {
     *s = ParticleStyle{};

@@ -38,7 +38,7 @@ inline void clearPool() {
 
 // The tables as scene start-up fills them (offsets: any non-trivial vectors).
 inline void fillTables() {
-  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = std::sin(static_cast<float>(i) * 0.01f);
+  for (int i = 0; i < kSineTableSize; ++i) sineTable[i] = static_cast<float>(std::sin(i * 0.01));
   for (int i = 0; i < kRandomOffsetCount; ++i)
     randomOffsets[i] = Vec3(std::sin(i * 1.3f), std::cos(i * 0.7f), std::sin(i * 0.3f)) * 0.5f;
   randomOffsetCursor = 0;
