@@ -149,26 +149,9 @@ int SortBySurface(Mesh& mesh) {
 
 int CopyTo(const Mesh& mesh, Mesh& target) {
   if (&mesh == &target) return 1;  // releasing the target first would lose the source
-  delete[] target.vertices;
-  delete[] target.triangles;
-  delete[] target.stripFlags;
-
   const std::int32_t n = mesh.capacity;
-  target.vertices = new (std::nothrow) MeshVertex[n];
-  target.triangles = new (std::nothrow) MeshTriangle[n];
-  target.stripFlags = new (std::nothrow) std::uint8_t[n];
-  if (!target.vertices || !target.triangles || !target.stripFlags) {
-    // Out of memory: an empty mesh of no capacity, which draws nothing.
-    delete[] target.vertices;
-    delete[] target.triangles;
-    delete[] target.stripFlags;
-    target.vertices = nullptr;
-    target.triangles = nullptr;
-    target.stripFlags = nullptr;
-    target.capacity = target.vertexCount = target.triangleCount = 0;
-    return 1;
-  }
-  target.capacity = n;
+  ReplaceMeshStorage(target, n);
+  if (target.capacity != n) return 1;  // out of memory: left empty, draws nothing
   target.vertexCount = mesh.vertexCount;
   target.triangleCount = mesh.triangleCount;
   for (int s = 0; s < kMeshSurfaces; ++s) target.surfaces[s] = mesh.surfaces[s];

@@ -3,11 +3,10 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// All three arrays or none: a mesh whose storage could not be had keeps
-// capacity 0, so every add answers -1 and adds nothing, and nothing is drawn.
-void Allocate(Mesh& mesh, std::int32_t capacity) {
+void ReplaceMeshStorage(Mesh& mesh, std::int32_t capacity) {
+  delete[] mesh.vertices;
+  delete[] mesh.triangles;
+  delete[] mesh.stripFlags;
   mesh.vertices = new (std::nothrow) MeshVertex[capacity];
   mesh.triangles = new (std::nothrow) MeshTriangle[capacity];
   mesh.stripFlags = new (std::nothrow) std::uint8_t[capacity];
@@ -18,22 +17,20 @@ void Allocate(Mesh& mesh, std::int32_t capacity) {
     mesh.vertices = nullptr;
     mesh.triangles = nullptr;
     mesh.stripFlags = nullptr;
-    mesh.capacity = 0;
+    mesh.capacity = mesh.vertexCount = mesh.triangleCount = 0;
     return;
   }
   std::memset(mesh.stripFlags, 0, static_cast<std::size_t>(capacity));
   mesh.capacity = capacity;
 }
 
-}  // namespace
-
-Mesh::Mesh() { Allocate(*this, kDefaultMeshCapacity); }
+Mesh::Mesh() { ReplaceMeshStorage(*this, kDefaultMeshCapacity); }
 
 Mesh::Mesh(std::int32_t requested) {
   std::int32_t n = requested;
   if (n < 1) n = 1;
   if (n > kMaxMeshCapacity) n = kMaxMeshCapacity;
-  Allocate(*this, n);
+  ReplaceMeshStorage(*this, n);
 }
 
 Mesh::~Mesh() {

@@ -56,3 +56,8 @@ struct Mesh {
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 };
+
+// Frees the mesh's arrays and gives it new ones of this capacity, strip flags
+// clear. All three arrays or none: a mesh whose storage could not be had is
+// left empty with capacity 0, so every add answers -1 and nothing is drawn.
+void ReplaceMeshStorage(Mesh& mesh, std::int32_t capacity);
