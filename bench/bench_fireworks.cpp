@@ -72,11 +72,7 @@ BENCHMARK(BM_UpdatePass)->Unit(benchmark::kMillisecond);
 
 void BM_DrawGeometry(benchmark::State& state) {
   fillPool();
-  SpriteFrame frame;
-  frame.right = cameraPose.right;
-  frame.up = cameraPose.up;
-  frame.back = cameraPose.back;
-  frame.sizeScale = quality.particleSizeScale;
+  const SpriteFrame frame = CurrentSpriteFrame();
   spriteBatch.immediate = false;
   spriteBatch.discard = true;  // no style here binds a texture or draws a flare
   for (auto _ : state) {

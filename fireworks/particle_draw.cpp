@@ -9,6 +9,7 @@
 #include "fireworks/tables.h"
 #include "math/pose.h"
 #include "render/texture.h"
+#include "saver/settings.h"
 
 namespace {
 
@@ -170,4 +171,13 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
     }
   }
   FlushSprites(batch);
+}
+
+SpriteFrame CurrentSpriteFrame() {
+  SpriteFrame frame;
+  frame.right = cameraPose.right;
+  frame.up = cameraPose.up;
+  frame.back = cameraPose.back;
+  frame.sizeScale = quality.particleSizeScale;
+  return frame;
 }

@@ -11,6 +11,9 @@ struct SpriteFrame {
   float sizeScale = 0;
 };
 
+// This frame's camera axes (cameraPose) and the detail's size scale.
+SpriteFrame CurrentSpriteFrame();
+
 // The particle's sprite as the halo and the flares reuse it.
 struct ParticleLook {
   float size = 0;  // s, after the fading glow

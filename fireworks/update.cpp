@@ -9,7 +9,6 @@
 #include "fireworks/pool.h"
 #include "fireworks/sprite_batch.h"
 #include "fireworks/tables.h"
-#include "math/pose.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -138,13 +137,8 @@ void UpdateAndDraw(float dt) {
   movePointLights(pool);
   setDrawingState();
 
-  SpriteFrame frame;
-  frame.right = cameraPose.right;
-  frame.up = cameraPose.up;
-  frame.back = cameraPose.back;
-  frame.sizeScale = quality.particleSizeScale;
   spriteBatch.immediate = particleImmediateMode;
-  DrawParticles(pool, frame, spriteBatch);
+  DrawParticles(pool, CurrentSpriteFrame(), spriteBatch);
 
   glEnable(GL_FOG);
   glDepthMask(GL_TRUE);
