@@ -64,7 +64,7 @@ namespace {
 enum Phase { kBeforeParticles, kInParticlePass, kAfterSwap };
 
 struct StateCall {
-  enum Function { Enable, Fog, Shade } function;
+  enum Function { Enable, Fog, Shade, Begin } function;
   GLenum name;
   float value;
   Phase phase;
@@ -106,6 +106,11 @@ void glFogi(GLenum name, GLint value) {
   recorder.add(StateCall::Fog, name, static_cast<float>(value));
   real(name, value);
 }
+void glBegin(GLenum mode) {
+  static const auto real = Real<void (*)(GLenum)>("glBegin");
+  recorder.add(StateCall::Begin, mode, 0);
+  real(mode);
+}
 void glShadeModel(GLenum mode) {
   static const auto real = Real<void (*)(GLenum)>("glShadeModel");
   recorder.add(StateCall::Shade, mode, 0);
@@ -145,6 +150,7 @@ class FrameLoopGl : public SaverWindowTest {
     frameState = FrameState{};
     slowLaunch = false;
     particlePool.count = 0;
+    placementCount = 0;
     for (LightBinding& b : particlePool.lightBindings) b = LightBinding{};
     for (LightRecord& l : renderer.lights) l = LightRecord{};
     // Names of an earlier test's context mean nothing in the next one.
@@ -335,6 +341,22 @@ TEST_F(FrameLoopGl, LandscapePassStateAndLight) {
   landscapeLight = kNoLight;
   Frames(1);
   EXPECT_FALSE(renderer.lights[kNoLight].inUse);
+}
+
+// Nothing raises the count of placed objects, but the pass draws any count:
+// each placement sends the object mesh triangle by triangle.
+TEST_F(FrameLoopGl, PlacedObjectsAreDrawnTriangleByTriangle) {
+  StartSaver("[param]\nland=1\n");
+  ASSERT_GT(objectMesh.triangleCount, 0);
+  resetAxes(placements[0]);
+  placements[0].position = Vec3(0, 0, 0);  // the middle of the terrain, in view
+  for (int count : {0, 1}) {
+    placementCount = count;
+    int triangles = 0;
+    for (const StateCall& c : RecordFrame())
+      triangles += c.function == StateCall::Begin && c.name == GL_TRIANGLES && c.phase == kBeforeParticles;
+    EXPECT_EQ(triangles, count * objectMesh.triangleCount) << count << " placement(s)";
+  }
 }
 
 TEST_F(FrameLoopGl, LongStopIsCappedAtOneSecond) {
