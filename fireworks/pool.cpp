@@ -155,17 +155,16 @@ void ReleaseLights(ParticlePool& pool, int index) {
 }
 
 void Remove(ParticlePool& pool, int index) {
-  if (pool.particles[index].hasLight) ReleaseLights(pool, index);
+  // Bindings are released and moved by the index they name, not by the
+  // record's hasLight flag. The two agree except after a spawn into a full
+  // pool replaced a lit particle in the last record: the binding then follows
+  // the newcomer, whose flag is clear, and going by the flag would strand the
+  // light on a dead record for the rest of the run.
+  ReleaseLights(pool, index);
   const int last = pool.count - 1;
   pool.particles[index] = pool.particles[last];
-  if (pool.particles[index].hasLight) {
-    for (LightBinding& b : pool.lightBindings) {
-      if (b.inUse && b.particleIndex == last) {
-        b.particleIndex = index;
-        break;
-      }
-    }
-  }
+  for (LightBinding& b : pool.lightBindings)
+    if (b.inUse && b.particleIndex == last) b.particleIndex = index;
   --pool.count;
 }
 

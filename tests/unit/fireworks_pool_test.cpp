@@ -127,6 +127,31 @@ TEST_F(FireworksPool, RemoveMovesLastRecordAndItsLight) {
   EXPECT_EQ(lightsInUse(), 0);
 }
 
+// A spawn into a full pool replaces the lit particle in the last record; its
+// binding follows the newcomer and must still be given back when that dies,
+// whether it dies in place or after being moved.
+TEST_F(FireworksPool, ALightOfAReplacedParticleIsNotStranded) {
+  for (bool movedFirst : {false, true}) {
+    SCOPED_TRACE(movedFirst ? "moved, then removed" : "removed in place");
+    particlePool.count = kPoolCapacity - 1;
+    Launch(particlePool, rocket);  // record 37999, with a light
+    ASSERT_EQ(lightsInUse(), 1);
+    SpawnChild(particlePool, particlePool.particles[0], star);  // replaces it
+    ASSERT_FALSE(particlePool.particles[kPoolCapacity - 1].hasLight);
+    int at = kPoolCapacity - 1;
+    if (movedFirst) {
+      Remove(particlePool, 5);  // the newcomer moves into the hole
+      at = 5;
+      ASSERT_TRUE(particlePool.lightBindings[0].inUse);
+      EXPECT_EQ(particlePool.lightBindings[0].particleIndex, at);
+    }
+    Remove(particlePool, at);
+    EXPECT_FALSE(particlePool.lightBindings[0].inUse);
+    EXPECT_EQ(lightsInUse(), 0);
+    particlePool.count = 0;
+  }
+}
+
 TEST_F(FireworksPool, RunningOutOfBindingsAndOfLightSlots) {
   for (int i = 0; i < kLightBindings; ++i) Launch(particlePool, rocket);
   Launch(particlePool, rocket);
