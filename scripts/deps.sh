@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libx11-dev libxext-dev libxrandr-dev libgtk-3-dev libstb-dev
-  dpkg-dev
+  dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
