@@ -16,5 +16,7 @@ extern int randomOffsetCursor;  // 0 at program start
 // first call of a run returns entry 1.
 Vec3 NextRandomOffset();
 
-// Spawned beside every burst child; filled by StartScene.
+// Spawned beside every burst child; filled by StartScene through
+// FillCompanionStyle, which gives it its fixed values.
 extern ParticleStyle companionStyle;
+void FillCompanionStyle();

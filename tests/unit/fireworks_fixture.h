@@ -42,21 +42,7 @@ inline void fillTables() {
   for (int i = 0; i < kRandomOffsetCount; ++i)
     randomOffsets[i] = Vec3(std::sin(i * 1.3f), std::cos(i * 0.7f), std::sin(i * 0.3f)) * 0.5f;
   randomOffsetCursor = 0;
-  ParticleStyle& c = companionStyle;
-  c = ParticleStyle{};
-  c.speedMin = 0.5f;
-  c.speedMax = 0.2f;
-  c.spreadMax = kPi;
-  c.gravity = 0.3f;
-  c.twinkles = 1;
-  c.fuseMin = c.fuseMax = 2.5f;
-  c.lifeMin = 0.5f;
-  c.lifeMax = 1.5f;
-  c.trailInterval = 0.5f;
-  c.size = 0.4f;
-  c.birthColour = {1.0f, 0.5f, 0.2f, 1.0f};
-  c.deathColour = {0.25f, 0.12f, 0.05f, 1.0f};
-  c.burstStyle = c.secondBurstStyle = c.trailStyle = &c;
+  FillCompanionStyle();
 }
 
 // A live particle placed directly at the end of the pool.

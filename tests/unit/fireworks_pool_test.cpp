@@ -21,11 +21,6 @@ class FireworksPool : public FireworksTest {
     star.lifeMin = 1;
     star.lifeMax = 3;
   }
-  int lightsInUse() const {
-    int n = 0;
-    for (const LightRecord& l : renderer.lights) n += l.inUse;
-    return n;
-  }
   ParticleStyle rocket, star;
 };
 
@@ -113,7 +108,7 @@ TEST_F(FireworksPool, RemoveMovesLastRecordAndItsLight) {
   EXPECT_EQ(particlePool.count, 2);
   EXPECT_EQ(particlePool.particles[0].position.x, -8);  // the last record moved in
   EXPECT_FALSE(particlePool.lightBindings[0].inUse);
-  EXPECT_EQ(lightsInUse(), 1);
+  EXPECT_EQ(LightsInUse(renderer), 1);
   ASSERT_TRUE(particlePool.lightBindings[1].inUse);
   EXPECT_EQ(particlePool.lightBindings[1].particleIndex, 0);
   EXPECT_EQ(particlePool.lightBindings[1].lightIndex, light2);
@@ -124,7 +119,7 @@ TEST_F(FireworksPool, RemoveMovesLastRecordAndItsLight) {
   EXPECT_EQ(particlePool.lightBindings[1].particleIndex, 0);
   Remove(particlePool, 0);
   EXPECT_EQ(particlePool.count, 0);
-  EXPECT_EQ(lightsInUse(), 0);
+  EXPECT_EQ(LightsInUse(renderer), 0);
 }
 
 // A spawn into a full pool replaces the lit particle in the last record; its
@@ -135,7 +130,7 @@ TEST_F(FireworksPool, ALightOfAReplacedParticleIsNotStranded) {
     SCOPED_TRACE(movedFirst ? "moved, then removed" : "removed in place");
     particlePool.count = kPoolCapacity - 1;
     Launch(particlePool, rocket);  // record 37999, with a light
-    ASSERT_EQ(lightsInUse(), 1);
+    ASSERT_EQ(LightsInUse(renderer), 1);
     SpawnChild(particlePool, particlePool.particles[0], star);  // replaces it
     ASSERT_FALSE(particlePool.particles[kPoolCapacity - 1].hasLight);
     int at = kPoolCapacity - 1;
@@ -147,7 +142,7 @@ TEST_F(FireworksPool, ALightOfAReplacedParticleIsNotStranded) {
     }
     Remove(particlePool, at);
     EXPECT_FALSE(particlePool.lightBindings[0].inUse);
-    EXPECT_EQ(lightsInUse(), 0);
+    EXPECT_EQ(LightsInUse(renderer), 0);
     particlePool.count = 0;
   }
 }
@@ -169,7 +164,7 @@ TEST_F(FireworksPool, RunningOutOfBindingsAndOfLightSlots) {
   EXPECT_FALSE(renderer.lights[kNoLight].inUse);
   Remove(particlePool, 0);
   EXPECT_FALSE(particlePool.lightBindings[0].inUse);
-  EXPECT_EQ(lightsInUse(), 8);
+  EXPECT_EQ(LightsInUse(renderer), 8);
 }
 
 TEST_F(FireworksPool, SpawnsInheritFromParent) {
