@@ -6,6 +6,7 @@
 #include "landscape/terrain.h"
 #include "math/random.h"
 #include "render/renderer.h"
+#include "resources/resource_ids.h"
 #include "saver/saver.h"
 #include "saver/settings.h"
 
@@ -51,7 +52,7 @@ LRESULT OnCreate(HWND window) {
   saver.rect = Win_GetRect(window);
 
   // Loaded in both modes; only the preview shows it.
-  saver.previewBitmap = Res_LoadBitmap(105);
+  saver.previewBitmap = Res_LoadBitmap(IDB_PREVIEW);
   saver.previewDC = Dc_CreateMemory();
   Dc_SelectBitmap(saver.previewDC, saver.previewBitmap);
 
