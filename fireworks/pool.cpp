@@ -42,14 +42,19 @@ std::int32_t floatCount(const ParticleStyle& style) {
                                    static_cast<float>(style.childCountMax - style.childCountMin));
 }
 
-// The record a spawn fills (FindFreeSlot's), marked alive and not burst.
-Particle& claimRecord(ParticlePool& pool, int& index, bool isTrail, bool hasLight) {
+// The record a spawn fills (FindFreeSlot's), marked alive and not burst, in
+// the colour the first update gives at age 0. A particle spawned in this pass
+// can be moved into a removed particle's hole and skip the rest of the pass:
+// it is then drawn, and a flash's light built, before any update.
+Particle& claimRecord(ParticlePool& pool, int& index, const ParticleStyle& style, bool isTrail,
+                      bool hasLight) {
   index = FindFreeSlot(pool);
   Particle& p = pool.particles[index];
   p.alive = 1;
   p.hasBurst = 0;
   p.isTrail = isTrail ? 1 : 0;
   p.hasLight = hasLight ? 1 : 0;
+  p.colour = style.birthColour;
   return p;
 }
 
@@ -63,14 +68,13 @@ int FindFreeSlot(ParticlePool& pool) {
 
 void Launch(ParticlePool& pool, const ParticleStyle& style) {
   int i = 0;
-  Particle& p = claimRecord(pool, i, false, true);
+  Particle& p = claimRecord(pool, i, style, false, true);
   p.velocity = style.baseVelocity;
   p.position = style.launchPosition;
   p.fuse = style.fuseMax;
   p.life = style.lifeMax;
   p.age = 0.0f;
   p.trailTimer = 0.02f;
-  p.colour = style.birthColour;
 
   p.childCount = drawnCount(style, randomInt());
   const int r1 = randomInt();
@@ -99,7 +103,7 @@ void SpawnChild(ParticlePool& pool, const Particle& parent, const ParticleStyle&
   const Vec3 parentPosition = parent.position;
 
   int i = 0;
-  Particle& p = claimRecord(pool, i, false, false);
+  Particle& p = claimRecord(pool, i, style, false, false);
 
   const Vec3 d =
       coneDirection(parentVelocity, style.speedMin, style.speedMax, style.spreadMin, style.spreadMax);
@@ -129,7 +133,7 @@ void SpawnTrail(ParticlePool& pool, const Particle& parent, const ParticleStyle&
   if (!std::isfinite(shortening)) shortening = 0.8f;
 
   int i = 0;
-  Particle& p = claimRecord(pool, i, true, false);
+  Particle& p = claimRecord(pool, i, style, true, false);
 
   p.velocity = style.speedMin * NextRandomOffset();
   // A random point of the stretch the parent covered in this step.

@@ -308,6 +308,60 @@ TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
   EXPECT_EQ(fogEnd, 60);
 }
 
+// A rocket bursts and dies in one pass: its flash, spawned last, is moved
+// into the rocket's record and not updated before it is drawn and its light
+// set. It must show in its own colour, not in that of the record's last user.
+TEST_F(FireworksDraw, AFlashInTheFrameOfItsBurstHasItsBirthColour) {
+  ParticleStyle star, flash, rocket;
+  star.speedMin = star.speedMax = 2;
+  star.lifeMin = star.lifeMax = 4;
+  star.size = 1;
+  star.birthColour = star.deathColour = {0.3f, 0.3f, 0.3f, 1};
+  flash.speedMin = 2;
+  flash.speedMax = 1.9f;
+  flash.spreadMin = flash.spreadMax = kHalfPi;
+  flash.fadingGlow = 1;
+  flash.lifeMin = flash.lifeMax = 0.4f;
+  flash.size = 3;
+  flash.birthColour = flash.deathColour = {0.8f, 0.6f, 0.2f, 1};
+  rocket.bursts = 1;
+  rocket.childCountMin = 1;
+  rocket.burstStyle = &star;
+  rocket.extraStyle = &flash;
+  rocket.birthColour = rocket.deathColour = {1, 1, 1, 1};
+  rocket.size = 1;
+  // The records the spawns take last held a particle of another colour.
+  for (int i = 1; i <= 3; ++i) particlePool.particles[i].colour = {0.9f, 0.1f, 0.1f, 1};
+  Particle& r = addParticle(rocket, {0, 0, -20}, {0, 1, 0}, 2.5f, 2.49f);
+  r.fuse = 2.5f;
+  r.childCount = 1;
+  r.hasLight = 1;
+  particlePool.lightBindings[0] = {true, AddLight(renderer, LightRecord{}), 0};
+
+  const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0.02f); });
+  ASSERT_EQ(particlePool.count, 3);  // the star, its companion and the flash
+  const Particle& f = particlePool.particles[0];
+  ASSERT_EQ(f.style, &flash);
+  EXPECT_EQ(f.age, 0.0f);  // moved into the hole, not updated
+  EXPECT_EQ(f.colour.r, 0.8f);
+  EXPECT_EQ(f.colour.g, 0.6f);
+  EXPECT_EQ(f.colour.b, 0.2f);
+  // Its main strip comes first: the flash's colour at full life.
+  ASSERT_FALSE(polys.empty());
+  EXPECT_NEAR(polys[0][0].r, 0.8f, 1e-6f);
+  EXPECT_NEAR(polys[0][0].g, 0.6f, 1e-6f);
+  EXPECT_NEAR(polys[0][0].b, 0.2f, 1e-6f);
+  // The rocket's light went to the flash and followed it through the move.
+  ASSERT_TRUE(particlePool.lightBindings[0].inUse);
+  EXPECT_EQ(particlePool.lightBindings[0].particleIndex, 0);
+  EXPECT_EQ(LightsInUse(renderer), 1);
+  const LightRecord& l = renderer.lights[particlePool.lightBindings[0].lightIndex];
+  EXPECT_FLOAT_EQ(l.colour.r, 1.5f * 0.8f);
+  EXPECT_FLOAT_EQ(l.colour.g, 1.5f * 0.6f);
+  EXPECT_FLOAT_EQ(l.colour.b, 1.5f * 0.2f);
+  EXPECT_EQ(l.position.z, -20.0f);
+}
+
 // A busy display drawn both ways gives the same pixels, bit for bit.
 TEST_F(FireworksDraw, ArraysAndImmediateModeDrawTheSamePixels) {
   settings.gamma = 10;
