@@ -1,3 +1,4 @@
+#include "fireworks/directions.h"
 #include "fireworks_fixture.h"
 
 namespace {
@@ -25,6 +26,9 @@ class FireworksPool : public FireworksTest {
 };
 
 TEST_F(FireworksPool, LaunchFillsRecordCountsAndLight) {
+  rocket.fuseMin = 1.0f;  // a launch takes the maxima
+  rocket.lifeMin = 2.0f;
+  rocket.lifeMax = 3.5f;
   Launch(particlePool, rocket);
   ASSERT_EQ(particlePool.count, 1);
   const Particle& p = particlePool.particles[0];
@@ -32,6 +36,9 @@ TEST_F(FireworksPool, LaunchFillsRecordCountsAndLight) {
   EXPECT_EQ(p.position.x, 3);
   EXPECT_EQ(p.velocity.y, 15);
   EXPECT_FLOAT_EQ(p.trailTimer, 0.02f);
+  EXPECT_EQ(p.fuse, 2.5f);
+  EXPECT_EQ(p.life, 3.5f);
+  EXPECT_EQ(p.age, 0.0f);
   EXPECT_EQ(p.colour.a, 0.75f);
   EXPECT_EQ(p.style, &rocket);
   EXPECT_GE(p.childCount, 10);
@@ -84,17 +91,25 @@ TEST_F(FireworksPool, FullPoolOverwritesLastRecord) {
   EXPECT_EQ(particlePool.lastSpawned, kPoolCapacity - 1);
   EXPECT_EQ(particlePool.particles[kPoolCapacity - 1].position.x, 0);
 
-  // The parent is the last record: its child replaces it, from its old state.
+  // The parent is the last record: its child replaces it, from its old state
+  // (its place one step back, its age and life), not from what the spawn has
+  // already written over it.
   Particle& last = particlePool.particles[kPoolCapacity - 1];
   last.position = {5, 6, 7};
   last.velocity = {0, 2, 0};
-  last.age = 0;
+  last.age = 1;
   last.life = 2;
+  particlePool.frameTime = 0.5f;
+  randomOffsets[1] = {0, 4, 0};  // the trail's own velocity: (0, 4, 0) at speed 1
+  const float w = peekDraw(randomState()) / 32768.0f;
   SpawnTrail(particlePool, last, star);
   EXPECT_EQ(particlePool.count, kPoolCapacity);
   EXPECT_TRUE(last.isTrail);
+  EXPECT_EQ(last.velocity.y, 4.0f);
   EXPECT_EQ(last.position.x, 5);
-  EXPECT_FLOAT_EQ(last.life, 3.0f);
+  EXPECT_FLOAT_EQ(last.position.y, w * 6.0f + (1.0f - w) * 5.0f);
+  EXPECT_FLOAT_EQ(last.life, 3.0f * (1.0f - 0.8f * 1.0f / 2.0f));
+  EXPECT_EQ(last.age, 0.0f);
 }
 
 TEST_F(FireworksPool, RemoveMovesLastRecordAndItsLight) {
@@ -213,6 +228,90 @@ TEST_F(FireworksPool, SpawnsInheritFromParent) {
     EXPECT_TRUE(finite(particlePool.particles[i].position));
     EXPECT_TRUE(std::isfinite(particlePool.particles[i].life));
   }
+}
+
+// The generator replayed for one spawn: the values, and which draw each takes.
+struct Replay {
+  std::uint32_t state;
+  int next() {
+    const int r = peekDraw(state);
+    state = nextState(state);
+    return r;
+  }
+  float next01() { return next() / 32768.0f; }
+};
+
+TEST_F(FireworksPool, ChildTakesItsDrawsInOrder) {
+  struct Case {
+    bool flutters, bursts;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  star.baseVelocity = {0, 0, 10};
+  star.fuseMin = 0.5f;
+  star.fuseMax = 1.5f;
+  star.childCountMin = 2;
+  star.childCountMax = 9;
+  star.birthColour = {0.7f, 0.2f, 0.4f, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "flutters " << c.flutters << " bursts " << c.bursts);
+    clearPool();
+    star.flutters = c.flutters;
+    star.bursts = c.bursts;
+    Particle& parent = addParticle(star, {1, 2, 3}, {0, 4, 0}, 2, 0);
+    // The cone direction takes the first three draws, the flutter the next two.
+    const std::uint32_t start = randomState();
+    const Vec3 d = coneDirection(parent.velocity, 1, 2, 0, kPi);
+    const Vec3 flutter = c.flutters ? 5.0f * randomDirection() : Vec3{};
+    Replay r{randomState()};
+    seedRandom(start);
+    SpawnChild(particlePool, parent, star);
+    const Particle& p = particlePool.particles[1];
+    EXPECT_EQ(p.velocity.x, 0.1f * (19.0f * d.x));
+    EXPECT_EQ(p.velocity.z, 0.1f * (19.0f * d.z) + 10.0f);
+    if (c.flutters) {
+      EXPECT_EQ(p.flutter.x, flutter.x);
+      EXPECT_EQ(p.flutter.z, flutter.z);
+    }
+    const float fuse = 0.5f + r.next01() * 1.0f;
+    const float life = 1.0f + r.next01() * 2.0f;
+    EXPECT_EQ(p.fuse, fuse);
+    EXPECT_EQ(p.life, c.bursts ? fuse : life);
+    EXPECT_EQ(p.trailTimer, r.next01() + 0.1f);
+    EXPECT_EQ(p.childCount, 2 + static_cast<int>(r.next01() * 7.0f));
+    EXPECT_EQ(randomState(), r.state);  // and no other draw
+    EXPECT_EQ(p.age, 0.0f);
+    // The colour the first update would give it at age 0.
+    EXPECT_EQ(p.colour.r, 0.7f);
+    EXPECT_EQ(p.colour.g, 0.2f);
+    EXPECT_EQ(p.colour.b, 0.4f);
+  }
+}
+
+TEST_F(FireworksPool, TrailTakesItsDrawsInOrder) {
+  star.speedMin = 0.25f;
+  star.fuseMin = 0.5f;
+  star.fuseMax = 1.5f;
+  star.childCountMax = 9;
+  star.birthColour = {0.1f, 0.9f, 0.3f, 1};
+  Particle& parent = addParticle(star, {1, 2, 3}, {0, 4, 0}, 2, 0.5f);
+  particlePool.frameTime = 0.25f;
+  randomOffsets[1] = {0.4f, -0.8f, 0.2f};
+  Replay r{randomState()};
+  SpawnTrail(particlePool, parent, star);
+  const Particle& p = particlePool.particles[1];
+  // Its own velocity is the speed times the next offset of the table.
+  EXPECT_EQ(p.velocity.x, 0.25f * 0.4f);
+  EXPECT_EQ(p.velocity.y, 0.25f * -0.8f);
+  EXPECT_EQ(p.velocity.z, 0.25f * 0.2f);
+  const float w = r.next01();
+  EXPECT_FLOAT_EQ(p.position.y, w * 2.0f + (1.0f - w) * (2.0f - 4.0f * 0.25f));
+  EXPECT_EQ(p.position.x, 1.0f);
+  EXPECT_EQ(p.fuse, 0.5f + r.next01() * 1.0f);
+  EXPECT_EQ(p.childCount, static_cast<int>(r.next01() * 9.0f));
+  EXPECT_EQ(randomState(), r.state);
+  EXPECT_EQ(p.colour.r, 0.1f);
+  EXPECT_EQ(p.colour.g, 0.9f);
+  EXPECT_EQ(p.colour.b, 0.3f);
 }
 
 TEST_F(FireworksPool, RandomOffsetCursorStartsAtOneAndWraps) {
