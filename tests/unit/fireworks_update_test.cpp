@@ -65,6 +65,35 @@ TEST_F(FireworksUpdate, TrailLoopIsBoundedForUnusableInterval) {
   EXPECT_EQ(particlePool.count, 1 + kMaxTrailsPerStep);
 }
 
+// Gravity first, then drag 0.9 a second (not for trail particles), then flutter.
+TEST_F(FireworksUpdate, GravityDragAndFlutter) {
+  struct Case {
+    const char* name;
+    bool isTrail, flutters;
+  };
+  const Case cases[] = {{"star", false, false}, {"trail particle", true, false},
+                        {"fluttering star", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearPool();
+    ParticleStyle s = trail;
+    s.gravity = 2;
+    s.flutters = c.flutters;
+    Particle& p = addParticle(s, {0, 0, 0}, {3, 4, -1}, 10, 0);
+    p.isTrail = c.isTrail;
+    p.flutter = {1, 2, 3};
+    const float dt = 0.25f;
+    UpdateParticles(dt);
+    const float drag = c.isTrail ? 1.0f : 1.0f - 0.9f * dt;
+    const float fy = c.flutters ? dt * 2.0f : 0.0f;
+    const float fz = c.flutters ? dt * 3.0f : 0.0f;
+    EXPECT_EQ(p.velocity.x, drag * 3.0f + (c.flutters ? dt * 1.0f : 0.0f));
+    EXPECT_EQ(p.velocity.y, drag * (4.0f - dt * 2.0f) + fy);
+    EXPECT_EQ(p.velocity.z, drag * -1.0f + fz);
+    EXPECT_EQ(p.position.y, dt * 4.0f);  // moved with the previous velocity
+  }
+}
+
 struct BurstScene {
   ParticleStyle rocket, star, flash;
 };
@@ -124,6 +153,24 @@ TEST_F(FireworksUpdate, BurstSpawnsChildrenCompanionsAndFlashInSameFrame) {
   EXPECT_LT(frozen.velocity.y, v.y);
 }
 
+// Children, then the second burst, then one companion per child, the flash last.
+TEST_F(FireworksUpdate, BurstSpawnsInOrder) {
+  BurstScene s;
+  makeBurstScene(s);
+  ParticleStyle second = s.star;
+  s.rocket.secondBurst = 1;
+  s.rocket.secondBurstStyle = &second;
+  Particle& r = addParticle(s.rocket, {0, 20, 0}, {0, 3, 0}, 6, 0);
+  r.fuse = 0.01f;
+  r.childCount = 3;
+  r.secondChildCount = 2;
+  UpdateParticles(0.02f);
+  const ParticleStyle* want[] = {&s.star,         &s.star,         &s.star,         &second, &second,
+                                 &companionStyle, &companionStyle, &companionStyle, &s.flash};
+  ASSERT_EQ(particlePool.count, 1 + 9);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(particlePool.particles[1 + i].style, want[i]) << i;
+}
+
 TEST_F(FireworksUpdate, StarWithoutRocketMarkIsRemovedAtBurst) {
   BurstScene s;
   makeBurstScene(s);
@@ -135,6 +182,9 @@ TEST_F(FireworksUpdate, StarWithoutRocketMarkIsRemovedAtBurst) {
   // Three stars, three companions and a flash; one of the record moved into
   // the hole was not updated in this frame.
   ASSERT_EQ(particlePool.count, 7);
+  // Only a rocket's flash takes a light.
+  EXPECT_EQ(LightsInUse(renderer), 0);
+  for (int i = 0; i < particlePool.count; ++i) EXPECT_FALSE(particlePool.particles[i].hasLight);
   int notUpdated = 0;
   for (int i = 0; i < particlePool.count; ++i) notUpdated += particlePool.particles[i].age == 0;
   EXPECT_EQ(notUpdated, 1);
