@@ -9,6 +9,7 @@
 
 #include "fireworks/designer.h"
 #include "fireworks/lens_flare.h"
+#include "fireworks/particle_draw.h"
 #include "fireworks/update.h"
 #include "platform/headless/headless.h"
 #include "math/pose.h"
@@ -151,6 +152,7 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
   };
   const Case cases[] = {
       {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
+      {"rocket's streak", false, false, false, false, false, 1, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
       {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
       {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
       {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 4, kDiamond, false},
@@ -218,8 +220,131 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
         EXPECT_GT(head->x - cx, 2 * (head->y - cy));
       }
     } else {
-      EXPECT_GT(toTail, 2 * toHead);
+      // The tail reaches h (1 + 4.5 (1.2 + m) r k L) behind: r the life ahead,
+      // k the age past 0.1 s, L the speed across the line of sight, m 1 for a
+      // rocket's style. All at the same depth, so the screen keeps the ratio.
+      const float r = (2 - c.age) / 2, k = c.age - 0.1f;
+      const float m = c.childCountMin != 0 ? 1.0f : 0.0f;
+      const float want = 1 + 4.5f * (1.2f + m) * r * k * std::hypot(c.velocity.x, c.velocity.y);
+      EXPECT_NEAR(toTail / toHead, want, 1e-3f * want);
     }
+  }
+}
+
+// The brightness of a twinkling particle: (sin(0.01 k) + 1) / 2 with
+// k = (70 x index + trunc(3140 x age)) mod 628.
+TEST_F(FireworksDraw, TwinkleFollowsIndexAndAge) {
+  struct Case {
+    int index;
+    float age;
+    int k;
+  };
+  const Case cases[] = {{0, 0, 0},       {1, 0, 70},       {9, 0, 2},          {0, 0.05f, 157},
+                        {2, 0.1f, 454},  {0, 0.2999f, 313}, {12, 0.0251f, 290}, {0, 0.99f, 596}};
+  ParticleStyle style;
+  style.size = 1;
+  style.twinkles = 1;
+  SpriteFrame frame;
+  frame.right = {1, 0, 0};
+  frame.up = {0, 1, 0};
+  frame.back = {0, 0, 1};
+  frame.sizeScale = 1;
+  for (const Case& c : cases) {
+    Particle p;
+    p.alive = 1;
+    p.style = &style;
+    p.life = 2;
+    p.age = c.age;
+    p.colour = {0.8f, 0.4f, 0.2f, 1};
+    SpriteStrip strips[3];
+    ParticleLook look;
+    BuildParticleStrips(p, c.index, frame, strips, look);
+    const float want = (sineTable[c.k] + 1.0f) * 0.5f;
+    EXPECT_FLOAT_EQ(look.colour.x, want * 0.8f) << "index " << c.index << " age " << c.age;
+    EXPECT_FLOAT_EQ(look.colour.z, want * 0.2f) << "index " << c.index << " age " << c.age;
+  }
+}
+
+// A halo is a strip G times the sprite in 0.2 x col, with a flare of scale
+// 0.025 G in 0.1 x col; G and col grow for a rocket and for a trail shedder,
+// and col fades over the last quarter of the life.
+TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
+  struct Case {
+    const char* name;
+    bool emitsTrail;
+    int childCountMin;
+    float age;
+    float g, colourFactor;
+  };
+  const Case cases[] = {
+      {"star", false, 0, 0.5f, 17.0f, 1.0f},
+      {"rocket", false, 1, 0.5f, 17.0f * 1.3f, 2.0f},
+      {"trail shedder", true, 0, 0.5f, 23.8f * 1.3f, 1.4f},
+      {"rocket with a trail", true, 1, 0.5f, 23.8f * 1.3f * 1.3f, 2.0f * 1.4f},
+      {"star near its end", false, 0, 1.75f, 17.0f, 0.5f},  // 4 x 0.25 / 2 of the life left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearPool();
+    ParticleStyle style;
+    style.halo = 1;
+    style.emitsTrail = c.emitsTrail;
+    style.childCountMin = c.childCountMin;
+    style.size = 1;
+    style.birthColour = style.deathColour = {0.2f, 0.15f, 0.1f, 1};
+    // Coming closer, so the glint is lit too; far enough for the halo to fit.
+    Particle& p = addParticle(style, {0, 0, -100}, {1, 2, 3}, 2, c.age);
+    p.trailTimer = 1e9f;
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    ASSERT_GE(polys.size(), 22u + 4u);
+    const FbVertex* head = withTexCoord(polys, 0, 0, 0, 1);
+    const int haloAt = static_cast<int>(polys.size()) - 2;
+    const FbVertex* haloHead = withTexCoord(polys, 0, 0, haloAt, haloAt + 2);
+    ASSERT_TRUE(head && haloHead);
+    const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
+    EXPECT_NEAR(std::hypot(haloHead->x - cx, haloHead->y - cy) / std::hypot(head->x - cx, head->y - cy),
+                c.g, 1e-3f * c.g);
+    const float col = c.colourFactor * head->r;
+    EXPECT_NEAR(haloHead->r, 0.2f * col, 1e-6f);
+    // The flare's ten squares come just before the halo strip; element 0 is
+    // drawn in 0.5 k x its colour, element 3 is 0.4 x its scale wide at depth 1.5.
+    const int flareAt = haloAt - 20;
+    const float k = 20.0f / (1 + 100);
+    EXPECT_NEAR(polys[flareAt][0].r, 0.5f * k * 0.1f * col, 1e-6f);
+    float lo = 1e9f, hi = -1e9f;
+    for (int t = 6; t < 8; ++t)
+      for (const FbVertex& v : polys[flareAt + t]) lo = std::fmin(lo, v.x), hi = std::fmax(hi, v.x);
+    EXPECT_NEAR(hi - lo, 0.025f * c.g * 0.4f / 1.5f / 0.8f * kWidth, 1e-2f);
+  }
+}
+
+// A fading glow shrinks and darkens with the life left, r: size 2 r s and
+// colour r col; its flare has scale 0.1 x that size and colour 0.5 x col.
+TEST_F(FireworksDraw, FadingGlowAndItsFlareShrinkWithTheLifeLeft) {
+  ParticleStyle style;
+  style.fadingGlow = 1;
+  style.size = 2;
+  style.birthColour = style.deathColour = {0.6f, 0.5f, 0.4f, 1};
+  for (float age : {0.5f, 1.0f}) {
+    SCOPED_TRACE(age);
+    clearPool();
+    Particle& p = addParticle(style, {0, 0, -9}, {1, 0, 2}, 2, age);
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const float r = (2 - age) / 2;
+    const Particle& drawn = particlePool.particles[0];
+    SpriteStrip strips[3];
+    ParticleLook look;
+    BuildParticleStrips(drawn, 0, CurrentSpriteFrame(), strips, look);
+    EXPECT_FLOAT_EQ(look.size, 2 * r * (0.5f * 2));
+    EXPECT_FLOAT_EQ(look.colour.x, r * p.colour.r);
+    ASSERT_GE(polys.size(), 20u);
+    const int flareAt = static_cast<int>(polys.size()) - 20;
+    // On the axis at depth 9, k = 2: element 0 in 0.5 x 2 x (0.5 x col).
+    EXPECT_NEAR(polys[flareAt][0].r, 0.5f * look.colour.x, 1e-6f);
+    float lo = 1e9f, hi = -1e9f;
+    for (int t = 6; t < 8; ++t)
+      for (const FbVertex& v : polys[flareAt + t]) lo = std::fmin(lo, v.x), hi = std::fmax(hi, v.x);
+    EXPECT_NEAR(hi - lo, 0.1f * look.size * 0.4f / 1.5f / 0.8f * kWidth, 1e-2f);
   }
 }
 
@@ -282,6 +407,81 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
       }
     }
   }
+}
+
+// The flare's ten squares lie along the line through the screen centre at
+// their factors, with their sizes; element 6 is the ring.
+TEST_F(FireworksDraw, FlareElementsFollowTheTable) {
+  const float f[10] = {0.5f, 0.25f, 0.75f, 1.0f, -0.25f, -0.5f, -0.87f, -1.25f, -1.5f, -1.75f};
+  const float size[10] = {0.4f, 0.07f, 0.2f, 0.4f, 0.05f, 0.1f, 0.3f, 0.2f, 0.4f, 0.1f};
+  const Vec3 point{1, 0.5f, -10};  // q.x / q.z = -0.1, q.y / q.z = -0.05
+  const Color4 colour(0.5f, 0.5f, 0.5f, 1);
+  glLoadIdentity();
+  const std::vector<FbPolygon> polys = feedback(
+      [&] { DrawLensFlare(point, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour); });
+  ASSERT_EQ(polys.size(), 20u);
+  const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
+  for (int e = 0; e < 10; ++e) {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int t = 0; t < 2; ++t)
+      for (const FbVertex& v : polys[2 * e + t]) {
+        x0 = std::fmin(x0, v.x), x1 = std::fmax(x1, v.x);
+        y0 = std::fmin(y0, v.y), y1 = std::fmax(y1, v.y);
+      }
+    // (f 1.5 sx, f 1.5 sy, -1.5) in eye coordinates, projected.
+    EXPECT_NEAR((x0 + x1) / 2, cx + f[e] * -0.1f / 0.4f * cx, 1e-3f) << "element " << e;
+    EXPECT_NEAR((y0 + y1) / 2, cy + f[e] * -0.05f / 0.3f * cy, 1e-3f) << "element " << e;
+    EXPECT_NEAR(x1 - x0, 0.425f * size[e] / 1.5f / 0.8f * kWidth, 1e-3f) << "element " << e;
+  }
+
+  // Element 6, alone on the screen's right: dark at its centre, bright on
+  // the ring's radius; a glow would be brightest at the centre.
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlendFunc(GL_ONE, GL_ONE);
+  const Vec3 right{3.5f, 0, -10};  // sx = -0.35: element 6 at x = 0.87 x 0.35 / 0.4 of the half width
+  DrawLensFlare(right, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour);
+  glFinish();
+  const int x6 = static_cast<int>(cx + 0.87f * 0.35f / 0.4f * cx);
+  const int ringPx = static_cast<int>(0.6f * 0.5f * 0.425f * 0.3f / 1.5f / 0.8f * kWidth);
+  std::uint8_t centre[3], onRing[3];
+  Headless_ReadPixels(x6, static_cast<int>(cy), 1, 1, centre);
+  Headless_ReadPixels(x6 + ringPx, static_cast<int>(cy), 1, 1, onRing);
+  EXPECT_LT(centre[0], 20);
+  EXPECT_GT(onRing[0], 60);
+}
+
+// With the landscape off the particles are not fogged, whatever fog was on;
+// they are drawn modulated by the texture and added with ONE, ONE.
+TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
+  BindTexture(&glowTexture);  // uploaded before, so the bind below sets nothing itself
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+  glEnable(GL_FOG);
+  const GLfloat red[4] = {1, 0, 0, 1};
+  glFogfv(GL_FOG_COLOR, red);
+  glFogf(GL_FOG_START, 0);
+  glFogf(GL_FOG_END, 1);
+  ParticleStyle style;
+  style.size = 4;
+  style.birthColour = style.deathColour = {0, 0.5f, 0, 1};
+  addParticle(style, {0, 0, -10}, {1, 0, 2}, 2, 0.5f);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  UpdateAndDraw(0);
+  glFinish();
+  std::uint8_t centre[3];
+  Headless_ReadPixels(kWidth / 2, kHeight / 2, 1, 1, centre);
+  // Green only: neither the red fog nor the grey texture itself shows.
+  EXPECT_EQ(centre[0], 0);
+  EXPECT_GT(centre[1], 100);
+  GLint mode = 0, src = 0, dst = 0;
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+  glGetIntegerv(GL_BLEND_SRC, &src);
+  glGetIntegerv(GL_BLEND_DST, &dst);
+  EXPECT_EQ(mode, GL_MODULATE);
+  EXPECT_EQ(src, GL_ONE);
+  EXPECT_EQ(dst, GL_ONE);
 }
 
 TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
