@@ -206,6 +206,131 @@ TEST_F(FireworksDesigner, RegularShellDrawsInListedOrder) {
   FAIL() << "no regular shell designed";
 }
 
+// Every field of a regular recipe after the rocket's draws: the bands of the
+// three kinds of stars, the trails' lives and speeds (a hanging trail's speed
+// is a second draw), and the fixed values that depend on the decisions.
+TEST_F(FireworksDesigner, RegularShellFieldsFromTheRestOfItsDraws) {
+  seedRandom(97);
+  bool seen[5] = {};  // plain, dense, hanging, fluttering, thick
+  for (int shells = 0; shells < 5000 && !(seen[0] && seen[1] && seen[2] && seen[3] && seen[4]);
+       ++shells) {
+    std::uint32_t s = randomState();
+    DesignShell();
+    const ShellDecisions& d = lastShellDecisions;
+    if (d.cracklingTrail) continue;
+    const int kind = d.dense ? 1 : d.hangingTrails ? 2 : d.fluttering ? 3 : d.thickTrails ? 4 : 0;
+    if (seen[kind] && kind != 0) continue;
+    seen[kind] = true;
+    SCOPED_TRACE(::testing::Message() << "kind " << kind << " twoStage " << d.twoStage);
+    const int decisionDraws = expectedDraws(d) - 9 - 25 - (d.hangingTrails ? 4 : 0);
+    for (int k = 0; k < decisionDraws; ++k) s = nextState(s);
+    auto next01 = [&s]() { const int r = peekDraw(s); s = nextState(s); return r / 32768.0f; };
+    auto nextRange = [&s](float lo, float hi) {
+      const int r = peekDraw(s);
+      s = nextState(s);
+      return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
+    };
+    Color4 c[3];
+    for (Color4& col : c) col.r = next01(), col.g = next01(), col.b = next01();
+    const Color4 gold(0.7f, 0.4f, 0.0f, 1);
+    const Color4 c2 = d.twoStage ? c[1] : gold;
+    for (int k = 0; k < 5; ++k) next01();  // the rocket's place and velocity
+    nextRange(0, 1.6f);                    // the stars' fuse
+
+    const ShellRecipe& r = current();
+    const int q = quality.shellComplexity;
+    const float C = d.dense ? 1.0f : 0.0f;
+    const float extraLife = d.hangingTrails ? 3.0f : d.thickTrails ? 1.0f : 0.0f;
+    const float lifeShift = d.fluttering ? -1.0f : 0.0f;
+    const float density = d.thickTrails ? 3.0f : d.fluttering ? 2.0f : 1.0f;
+
+    // Speed and spread bands, in the order stars, sub stars, extra stars.
+    const ParticleStyle* stars[3] = {&r.stars, &r.subStars, &r.extraStars};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const float add = k == 0 ? 0.0f : C;
+      const float speedMin = (next01() + add) * 2 + 1;
+      EXPECT_FLOAT_EQ(stars[k]->speedMin, speedMin);
+      EXPECT_FLOAT_EQ(stars[k]->speedMax, speedMin + next01() + 2 * add);
+      const float spreadMin = next01() * kHalfPi;
+      EXPECT_FLOAT_EQ(stars[k]->spreadMin, spreadMin);
+      EXPECT_FLOAT_EQ(stars[k]->spreadMax, std::min(spreadMin + next01() * kPi, kPi));
+      EXPECT_EQ(stars[k]->gravity, 0.5f);
+      EXPECT_EQ(stars[k]->fuseMax, 2.0f);
+      EXPECT_FLOAT_EQ(stars[k]->lifeMin, lifeShift + extraLife + (k == 0 ? 2.0f : 1.0f));
+      EXPECT_FLOAT_EQ(stars[k]->lifeMax, lifeShift + extraLife + 2.5f);
+      EXPECT_FLOAT_EQ(stars[k]->trailInterval, 0.24f / q / density);
+      EXPECT_EQ(stars[k]->size, 1.0f);
+      EXPECT_EQ(stars[k]->twinkles, d.twinkle);
+      EXPECT_EQ(stars[k]->flutters, d.fluttering);
+      EXPECT_EQ(stars[k]->emitsTrail, d.trails);
+    }
+    EXPECT_EQ(r.subStars.fuseMin, 1.0f);
+    EXPECT_EQ(r.extraStars.fuseMin, 1.0f);
+    EXPECT_EQ(r.stars.childCountMax, d.trails ? 25 * q / 3 : 25 * q);
+    EXPECT_EQ(r.stars.halo, d.twoStage);
+    EXPECT_EQ(r.rocket.gravity, 1.0f);
+    EXPECT_EQ(r.rocket.fuseMax, 2.5f);
+    EXPECT_EQ(r.rocket.lifeMax, 2.5f);
+    EXPECT_FLOAT_EQ(r.rocket.trailInterval, 0.06f / q / density);
+    EXPECT_TRUE(r.rocket.halo);
+
+    // Trails: the rocket's speed, then life and speed of each star trail.
+    auto trailSpeed = [&]() {
+      const float first = nextRange(0.1f, 0.4f);
+      return d.hangingTrails ? nextRange(0.01f, 0.04f) : first;
+    };
+    EXPECT_FLOAT_EQ(r.rocketTrail.speedMin, trailSpeed());
+    EXPECT_FLOAT_EQ(r.rocketTrail.lifeMin, 0.25f * extraLife + 1.9f);
+    EXPECT_FLOAT_EQ(r.rocketTrail.lifeMax, 0.25f * extraLife + 1.9f);
+    EXPECT_EQ(r.rocketTrail.size, 1.12f);
+    EXPECT_FALSE(r.rocketTrail.twinkles);
+    const ParticleStyle* trails[3] = {&r.starTrail, &r.subStarTrail, &r.extraStarTrail};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const float life = nextRange(0.5f, 2.0f) + extraLife;
+      EXPECT_FLOAT_EQ(trails[k]->lifeMin, life);
+      EXPECT_FLOAT_EQ(trails[k]->lifeMax, life);
+      EXPECT_FLOAT_EQ(trails[k]->speedMin, trailSpeed());
+      EXPECT_EQ(trails[k]->size, 0.64f);
+      EXPECT_EQ(trails[k]->twinkles, d.twinkle);
+    }
+    for (const ParticleStyle* t : {&r.rocketTrail, &r.starTrail, &r.subStarTrail, &r.extraStarTrail}) {
+      EXPECT_EQ(t->trailInterval, 0.0f);
+      EXPECT_EQ(t->gravity, 0.0f);
+    }
+    EXPECT_EQ(s, randomState());  // the last draw of the design
+
+    // Flashes: no draws.
+    struct Flash {
+      const ParticleStyle* style;
+      float life, size;
+      Color4 colour;
+    };
+    auto times = [](Color4 col, float f) { return Color4(col.r * f, col.g * f, col.b * f, 1); };
+    const Flash flashes[3] = {{&r.burstFlash, 0.4f, 49.0f, times(c[0], 0.8f)},
+                              {&r.starFlash, 0.4f, 13.5f, times(c2, 0.5f)},
+                              {&r.smallFlash, 0.1f, 3.0f, times(c2, 0.5f)}};
+    for (const Flash& f : flashes) {
+      EXPECT_EQ(f.style->speedMin, 2.0f);
+      EXPECT_EQ(f.style->speedMax, 1.9f);
+      EXPECT_EQ(f.style->spreadMin, kHalfPi);
+      EXPECT_EQ(f.style->spreadMax, kHalfPi);
+      EXPECT_EQ(f.style->fuseMin, 1.0f);
+      EXPECT_EQ(f.style->fuseMax, 2.0f);
+      EXPECT_EQ(f.style->lifeMin, f.life);
+      EXPECT_EQ(f.style->lifeMax, f.life);
+      EXPECT_EQ(f.style->size, f.size);
+      EXPECT_TRUE(f.style->fadingGlow);
+      EXPECT_EQ(f.style->gravity, 0.0f);
+      EXPECT_FLOAT_EQ(f.style->birthColour.r, f.colour.r);
+      EXPECT_FLOAT_EQ(f.style->birthColour.g, f.colour.g);
+      EXPECT_FLOAT_EQ(f.style->deathColour.b, f.colour.b);
+    }
+  }
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(seen[k]) << "kind " << k;
+}
+
 TEST_F(FireworksDesigner, CracklingShellDrawsInListedOrder) {
   seedRandom(5);
   for (int shells = 0; shells < 20000; ++shells) {
@@ -230,12 +355,49 @@ TEST_F(FireworksDesigner, CracklingShellDrawsInListedOrder) {
     for (int k = 0; k < 3; ++k) nextRange(-1, 1);
     EXPECT_FLOAT_EQ(r.rocketTrail.speedMin, nextRange(0.1f, 1.5f));
     next01(), next01();
-    EXPECT_FLOAT_EQ(r.starTrail.lifeMax, nextRange(0.2f, 1.5f));
+    const float sparkLife = nextRange(0.2f, 1.5f);
+    EXPECT_FLOAT_EQ(r.starTrail.lifeMin, sparkLife);
+    EXPECT_FLOAT_EQ(r.starTrail.lifeMax, sparkLife);
     EXPECT_FLOAT_EQ(r.starTrail.speedMin, nextRange(0.5f, 1.5f));
+    // The sparks' band is at most a quarter turn wide.
+    const float spreadMin = next01() * kHalfPi;
+    EXPECT_FLOAT_EQ(r.starTrail.spreadMin, spreadMin);
+    EXPECT_FLOAT_EQ(r.starTrail.spreadMax, std::min(spreadMin + next01() * kHalfPi, kPi));
+    EXPECT_EQ(s, randomState());
     EXPECT_EQ(r.rocket.trailStyle, &r.rocketTrail);
     EXPECT_EQ(r.rocketTrail.burstStyle, &r.starTrail);
     EXPECT_FALSE(r.rocket.bursts);
     EXPECT_EQ(r.rocketTrail.childCountMax, 9 * quality.shellComplexity);
+
+    // The fixed fields.
+    const int q = quality.shellComplexity;
+    EXPECT_EQ(r.rocket.gravity, 6.0f);
+    EXPECT_TRUE(r.rocket.emitsTrail);
+    EXPECT_TRUE(r.rocket.halo);
+    EXPECT_EQ(r.rocket.lifeMin, 2.5f);
+    EXPECT_EQ(r.rocket.lifeMax, 2.5f);
+    EXPECT_FLOAT_EQ(r.rocket.trailInterval, 0.06f / q);
+    EXPECT_EQ(r.rocket.size, 1.0f);
+    EXPECT_EQ(r.rocket.childCountMin, 1);
+    EXPECT_EQ(r.rocket.childCountMax, 1);
+    EXPECT_TRUE(r.rocketTrail.bursts);
+    EXPECT_EQ(r.rocketTrail.gravity, 0.0f);
+    EXPECT_EQ(r.rocketTrail.fuseMin, 0.0f);
+    EXPECT_EQ(r.rocketTrail.fuseMax, 1.5f);
+    EXPECT_EQ(r.rocketTrail.lifeMin, 1.5f);
+    EXPECT_EQ(r.rocketTrail.lifeMax, 1.5f);
+    EXPECT_EQ(r.rocketTrail.size, 1.4f);
+    EXPECT_EQ(r.rocketTrail.childCountMin, 0);
+    EXPECT_EQ(r.starTrail.speedMax, 0.0f);
+    EXPECT_EQ(r.starTrail.size, 0.8f);
+    EXPECT_EQ(r.starTrail.gravity, 0.0f);
+    EXPECT_EQ(r.starTrail.twinkles, d.twinkle);
+    EXPECT_FALSE(r.starTrail.bursts);
+    // Colours: the rocket C1 to C2, its trail C2 to C3, the sparks C3 to gold.
+    EXPECT_EQ(r.rocket.deathColour.r, r.rocketTrail.birthColour.r);
+    EXPECT_EQ(r.rocketTrail.deathColour.g, r.starTrail.birthColour.g);
+    EXPECT_FLOAT_EQ(r.starTrail.deathColour.r, 0.7f);
+    EXPECT_FLOAT_EQ(r.starTrail.deathColour.g, 0.4f);
     return;
   }
   FAIL() << "no crackling shell designed";
