@@ -64,9 +64,9 @@ namespace {
 enum Phase { kBeforeParticles, kInParticlePass, kAfterSwap };
 
 struct StateCall {
-  enum Function { Enable, Fog, Shade, Begin } function;
+  enum Function { Enable, Fog, Shade, Begin, Diffuse } function;
   GLenum name;
-  float value;
+  float value;  // a light's diffuse: its red
   Phase phase;
 };
 
@@ -115,6 +115,11 @@ void glShadeModel(GLenum mode) {
   static const auto real = Real<void (*)(GLenum)>("glShadeModel");
   recorder.add(StateCall::Shade, mode, 0);
   real(mode);
+}
+void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
+  static const auto real = Real<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
+  if (name == GL_DIFFUSE) recorder.add(StateCall::Diffuse, light, values[0]);
+  real(light, name, values);
 }
 void glFlush() {
   static const auto real = Real<void (*)()>("glFlush");
@@ -314,7 +319,10 @@ TEST_F(FrameLoopGl, LandscapePassStateAndLight) {
   StartSaver("[param]\nland=1\n");
   ASSERT_TRUE(settings.land);
   ASSERT_NE(landscapeLight, kNoLight);
-  for (int gamma : {10, 15}) {
+  settings.gamma = 10;
+  Frames(1);
+  float previous = 0.2f;
+  for (int gamma : {10, 15, 15}) {
     settings.gamma = gamma;
     const std::vector<StateCall> calls = RecordFrame();
     for (const StateCall& want : {StateCall{StateCall::Enable, GL_LIGHTING, 0, kBeforeParticles},
@@ -327,10 +335,21 @@ TEST_F(FrameLoopGl, LandscapePassStateAndLight) {
     EXPECT_TRUE(surface.lit);
     EXPECT_TRUE(surface.textured);
     EXPECT_FALSE(surface.blended);
-    // Recoloured for the next frame's terrain.
+    // The terrain is lit grey, the glow copy with the landscape light black,
+    // and the light is grey again for the next frame's terrain: 0.2 at
+    // gamma 10, 0.3 at gamma 15.
+    const float want = gamma == 10 ? 0.2f : 0.3f;
+    std::vector<float> diffuse;
+    for (const StateCall& c : calls)
+      if (c.function == StateCall::Diffuse && c.name == GL_LIGHT0 + static_cast<GLenum>(landscapeLight) &&
+          c.phase == kBeforeParticles)
+        diffuse.push_back(c.value);
+    ASSERT_EQ(diffuse.size(), 2u);  // the terrain's strips, then the glow copy's
+    EXPECT_FLOAT_EQ(diffuse[0], previous);
+    EXPECT_EQ(diffuse[1], 0.0f);
+    previous = want;
     LightRecord light;
     ASSERT_EQ(GetLight(renderer, landscapeLight, light), 1);
-    const float want = 0.2f * gamma * 0.1f;
     EXPECT_FLOAT_EQ(light.colour.r, want);
     EXPECT_FLOAT_EQ(light.colour.g, want);
     EXPECT_FLOAT_EQ(light.colour.b, want);
@@ -341,6 +360,44 @@ TEST_F(FrameLoopGl, LandscapePassStateAndLight) {
   landscapeLight = kNoLight;
   Frames(1);
   EXPECT_FALSE(renderer.lights[kNoLight].inUse);
+}
+
+// Whatever the background was, every frame clears to transparent black.
+TEST_F(FrameLoopGl, EveryFrameSetsTheBackgroundToTransparentBlack) {
+  StartSaver();
+  for (int i = 0; i < 2; ++i) {
+    renderer.background = Color4(0.5f, 0.25f, 0.125f, 1);
+    Frames(1);
+    EXPECT_EQ(renderer.background.r, 0.0f);
+    EXPECT_EQ(renderer.background.a, 0.0f);
+    ExpectColour(GL_COLOR_CLEAR_VALUE, 0, 0, 0, 0);
+  }
+}
+
+// The next shell is designed and launched after the buffer swap.
+struct AtSwap {
+  int launches = -1, ringIndex = -1, particles = -1;
+};
+void NoteLaunchState(HDC, void* user) {
+  AtSwap& a = *static_cast<AtSwap*>(user);
+  a.launches = frameState.launchCount;
+  a.ringIndex = shellRing.index;
+  a.particles = particlePool.count;
+}
+
+TEST_F(FrameLoopGl, TheLaunchComesAfterTheSwap) {
+  StartSaver();
+  Frames(1);
+  AtSwap at;
+  Headless_SetSwapHook(NoteLaunchState, &at);
+  frameState.launchTimer = 100.0f;
+  const int launches = frameState.launchCount, ringIndex = shellRing.index;
+  Frames(1);
+  Headless_SetSwapHook(nullptr, nullptr);
+  ASSERT_EQ(frameState.launchCount, launches + 1);
+  EXPECT_EQ(at.launches, launches);
+  EXPECT_EQ(at.ringIndex, ringIndex);
+  EXPECT_EQ(particlePool.count, at.particles + 1);  // the rocket, not yet drawn
 }
 
 // Nothing raises the count of placed objects, but the pass draws any count:
