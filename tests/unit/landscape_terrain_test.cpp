@@ -113,6 +113,7 @@ TEST_F(LandscapeTerrain, HeightsAndNormals) {
         lowest = std::min(lowest, v.position.y);
         highest = std::max(highest, v.position.y);
         EXPECT_NEAR(v.u, r * 12.0f / detail, 1e-5f);
+        EXPECT_NEAR(v.v, c * 12.0f / detail, 1e-5f);
         if (r == 0 || c == 0) {
           EXPECT_EQ(v.normal.y, 1.0f);
           continue;
@@ -130,7 +131,7 @@ TEST_F(LandscapeTerrain, HeightsAndNormals) {
   }
 }
 
-TEST_F(LandscapeTerrain, FirstPassDisplacesInTheListedOrder) {
+TEST_F(LandscapeTerrain, DisplacementsInTheListedOrderHalvingEachPass) {
   // The first pass's points keep their heights through later passes, at 8
   // times their index for N = 20. Its draws go column midpoints (column by
   // column), row midpoints, then centres, each by at most 1.
@@ -144,6 +145,46 @@ TEST_F(LandscapeTerrain, FirstPassDisplacesInTheListedOrder) {
   EXPECT_EQ(Point(20, 16, 8).position.y, d[8]);
   // A centre is the mean of the four midpoints around it.
   EXPECT_FLOAT_EQ(Point(20, 8, 8).position.y, (d[1] + d[3] + d[7] + d[8]) * 0.25f + d[13]);
+
+  // Each later pass displaces by half as much: its first point, the midpoint
+  // above the corner in column 0, lies halfway to the previous pass's.
+  const struct {
+    int row, draws;  // the draws of the passes before it
+    float span;
+  } passes[] = {{4, PassDraws(3), 1.0f},
+                {2, PassDraws(3) + PassDraws(5), 0.5f},
+                {1, PassDraws(3) + PassDraws(5) + PassDraws(9), 0.25f}};
+  for (const auto& pass : passes) {
+    seedRandom(2024);
+    for (int i = 0; i < pass.draws; ++i) randomInt();
+    const float below = Point(20, 2 * pass.row, 0).position.y;
+    EXPECT_EQ(Point(20, pass.row, 0).position.y, (0.0f + below) * 0.5f + (random01() - 0.5f) * pass.span)
+        << "row " << pass.row;
+  }
+}
+
+// The normals of the last row and column read the field's row and column N,
+// one beyond the mesh.
+TEST_F(LandscapeTerrain, LastRowAndColumnNormalsReadBeyondTheMesh) {
+  const int n = 20, stride = 21;
+  std::vector<float> field(stride * stride);
+  for (int r = 0; r < stride; ++r)
+    for (int c = 0; c < stride; ++c) field[r * stride + c] = 0.01f * r * r + 0.02f * c * c;
+  auto h = [&](int r, int c) { return field[r * stride + c]; };
+  Mesh mesh(1000);
+  AddTerrainGrid(mesh, field.data(), stride, n);
+  const float q = 0.5f * 20.0f / n;
+  const struct {
+    int r, c;
+  } points[] = {{n - 1, 5}, {5, n - 1}, {n - 1, n - 1}};
+  for (const auto& p : points) {
+    const Vec3 want = normalized(Vec3{-(h(p.r + 1, p.c) - h(p.r - 1, p.c)), q,
+                                      -(h(p.r, p.c + 1) - h(p.r, p.c - 1))});
+    const Vec3 got = mesh.vertices[p.c * n + p.r].normal;
+    EXPECT_NEAR(dot(got, want), 1.0f, 1e-6f) << p.r << "," << p.c;
+    EXPECT_NEAR(got.x, want.x, 1e-5f) << p.r << "," << p.c;
+    EXPECT_NEAR(got.z, want.z, 1e-5f) << p.r << "," << p.c;
+  }
 }
 
 TEST_F(LandscapeTerrain, FlatFieldPointsStraightUp) {
@@ -189,6 +230,7 @@ TEST_F(LandscapeTerrain, SurfacesLightAndPlacements) {
   EXPECT_TRUE(light.inUse);
   EXPECT_EQ(light.position.x, 10.0f);
   EXPECT_EQ(light.position.y, 40.0f);
+  EXPECT_EQ(light.position.z, 0.0f);
   EXPECT_EQ(light.colour.g, 1.0f);
   EXPECT_EQ(light.ambientFactor, 0.1f);
   EXPECT_EQ(light.quadraticAttenuation, 0.0f);

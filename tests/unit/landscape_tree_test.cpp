@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "fireworks/directions.h"
 #include "landscape/mesh_builder.h"
 #include "landscape/tree.h"
 #include "landscape_strips.h"
@@ -236,6 +237,31 @@ TEST(LandscapeTree, BuiltTree) {
   EXPECT_EQ(leaves.material.diffuse.g, 1.0f);
   EXPECT_EQ(leaves.material.ambientFactor, 0.0f);
   EXPECT_EQ(mesh.currentSurface, 1);
+
+  // The leaves come in the order of the walk, each branch's continuation
+  // before its side branch: first the main chain's (from its third branch,
+  // at the root's continuation's tip), then those of the continuation's side
+  // chain, then those of the root's side chain (from the root's tip). Each
+  // takes the next random direction as its normal.
+  seedRandom(1234);
+  std::vector<Vec3> normals;
+  for (int i = 0; i < 51; ++i) normals.push_back(randomDirection());
+  std::vector<int> leafStarts;
+  for (int k = 0; k < mesh.vertexCount; k += mesh.vertices[k].surface == 1 ? 4 : 1)
+    if (mesh.vertices[k].surface == 1) leafStarts.push_back(k);
+  ASSERT_EQ(leafStarts.size(), 51u);
+  const struct {
+    int leaf;
+    Vec3 base;  // before the scaling by 0.3
+  } walk[] = {{0, {0, 5.318f, 0.621f}}, {18, {0, 5.318f, 0.621f}}, {34, {0, 3, 0}}};
+  for (const auto& l : walk) {
+    SCOPED_TRACE(l.leaf);
+    const MeshVertex& v = mesh.vertices[leafStarts[l.leaf]];
+    ExpectNear(v.position, 0.3f * l.base, 1e-3f);
+    EXPECT_EQ(v.normal.x, normals[l.leaf].x);
+    EXPECT_EQ(v.normal.y, normals[l.leaf].y);
+    EXPECT_EQ(v.normal.z, normals[l.leaf].z);
+  }
 
   // Two draws for each of the 51 leaf normals, and nothing else.
   seedRandom(1234);
