@@ -3,7 +3,14 @@
 #include <ostream>
 #include <string>
 
+#include "fireworks/directions.h"
+#include "fireworks/tables.h"
+#include "frame/frame_loop.h"
 #include "gl/saver_fixture.h"
+#include "landscape/mesh_builder.h"
+#include "landscape/terrain.h"
+#include "math/random.h"
+#include "unit/fireworks_fixture.h"
 #include "saver/settings.h"
 
 namespace {
@@ -32,6 +39,43 @@ TEST_F(SaverStartTest, FullScreenOverridesTheRendererState) {
   Dc_GetBitmapSize(saver.previewDC, &width, &height);
   EXPECT_EQ(width, 100);
   EXPECT_EQ(height, 100);
+}
+
+// Full-screen start-up draws in a fixed order: the offset table from the
+// generator's state at program start, then the seed from the tick count, the
+// launch phase, the terrain, and one unused draw before the first shell.
+TEST_F(SaverStartTest, StartUpDrawsInOrder) {
+  const Mesh emptyTerrain(22000), emptyGlow, emptyObject(10000);
+  CopyTo(emptyTerrain, terrainMesh);
+  CopyTo(emptyGlow, glowMesh);
+  CopyTo(emptyObject, objectMesh);
+  const std::uint32_t tick = 4321;
+  Headless_SetClock(tick);
+  seedRandom(1);  // the generator as the program starts
+  Start(320, 240, 0, 0, "[param]\nland=1\n");
+  const std::uint32_t after = randomState();
+  ASSERT_EQ(quality.terrainDetail, 30);
+
+  seedRandom(1);
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 direction = randomDirection();
+    const Vec3 want = direction * randomRange(0, 1);
+    EXPECT_EQ(randomOffsets[i].x, want.x) << i;
+    EXPECT_EQ(randomOffsets[i].z, want.z) << i;
+  }
+  seedRandom(tick);
+  EXPECT_EQ(frameState.launchPhase, randomRange(0, kTwoPi));
+  // The terrain's first displacement, which ends at grid point (8, 0).
+  EXPECT_EQ(terrainMesh.vertices[8].position.y, (random01() - 0.5f) * 2.0f);
+  // Heights of four doubling passes from 3 points a side, two for each of
+  // the 51 leaves and each of the 100 placements.
+  const int terrainDraws = (25 - 9) + (81 - 25) + (289 - 81) + (1089 - 289) + 2 * 51 + 2 * 100;
+  EXPECT_EQ(drawsBetween(tick, after, 5000), 1 + terrainDraws + 1);
+
+  CopyTo(emptyTerrain, terrainMesh);
+  CopyTo(emptyGlow, glowMesh);
+  CopyTo(emptyObject, objectMesh);
+  for (LightRecord& l : renderer.lights) l = LightRecord{};
 }
 
 struct ModeCase {

@@ -9,6 +9,7 @@
 #include "frame/scene.h"
 #include "math/pose.h"
 #include "math/random.h"
+#include "platform/headless/headless.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -86,8 +87,16 @@ TEST_F(StartSceneTest, FirstCameraBackgroundScaleAndTextures) {
   EXPECT_NEAR(cameraPose.up.y, 1, 1e-5);
   EXPECT_EQ(renderer.background.b, 0.0f);
   EXPECT_EQ(renderer.background.a, 0.0f);
-  EXPECT_GE(frameState.launchPhase, 0.0f);
-  EXPECT_LE(frameState.launchPhase, kTwoPi);
+  // The launch phase is the first draw after the seed, over the whole turn
+  // with both ends reachable: ticks whose first draw is 0 and 32767.
+  for (int extreme : {0, 32767}) {
+    std::uint32_t tick = 1000;
+    while (static_cast<int>(((tick * 214013u + 2531011u) >> 16) & 0x7fffu) != extreme) ++tick;
+    Headless_SetClock(tick);
+    StartScene();
+    EXPECT_EQ(frameState.launchPhase, extreme == 0 ? 0.0f : kTwoPi) << "tick " << tick;
+  }
+  Headless_ResetSession();
   const Texture* textures[] = {&glowTexture, &bigGlowTexture, &ringTexture, &groundTexture};
   const int sides[] = {64, 128, 128, 64};
   for (int i = 0; i < 4; ++i) {
@@ -113,11 +122,13 @@ TEST_F(StartSceneTest, CompanionStyle) {
   EXPECT_EQ(s.lifeMax, 1.5f);
   EXPECT_EQ(s.trailInterval, 0.5f);
   EXPECT_EQ(s.size, 0.4f);
+  EXPECT_EQ(s.birthColour.r, 1.0f);
   EXPECT_EQ(s.birthColour.g, 0.5f);
   EXPECT_EQ(s.birthColour.b, 0.2f);
   EXPECT_EQ(s.deathColour.r, 0.25f);
   EXPECT_EQ(s.deathColour.g, 0.12f);
   EXPECT_EQ(s.deathColour.b, 0.05f);
+  EXPECT_EQ(s.birthColour.a, 1.0f);
   EXPECT_EQ(s.deathColour.a, 1.0f);
   EXPECT_EQ(s.childCountMin + s.childCountMax, 0);
   EXPECT_EQ(s.burstStyle, &s);
