@@ -11,6 +11,7 @@
 #include "math/random.h"
 #include "render/mesh_draw.h"
 #include "render/renderer.h"
+#include "render/texture.h"
 #include "saver/settings.h"
 
 #include "platform/headless/headless.h"
@@ -70,6 +71,23 @@ class MeshDraw : public ::testing::Test {
     return polygons;
   }
 
+  // The texture coordinates of every vertex sent, in order.
+  template <typename Draw>
+  static std::vector<std::pair<float, float>> FedTexCoords(Draw draw) {
+    static std::vector<float> buffer(20000);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const int n = glRenderMode(GL_RENDER);
+    std::vector<std::pair<float, float>> coords;
+    for (int i = 0; i < n;) {
+      if (static_cast<int>(buffer[i++]) != GL_POLYGON_TOKEN) break;
+      const int count = static_cast<int>(buffer[i++]);
+      for (int k = 0; k < count; ++k, i += 11) coords.push_back({buffer[i + 7], buffer[i + 8]});
+    }
+    return coords;
+  }
+
   // Back to the world x of a window position.
   static float WorldX(float windowX) { return (windowX / kSide * 2 - 1) * kView; }
 
@@ -115,6 +133,75 @@ TEST_F(MeshDraw, FlaggedTrianglesContinueOneStrip) {
   }
 }
 
+// Every vertex of a textured strip carries its own texture coordinates.
+TEST_F(MeshDraw, TexturedStripsSendEachVertexsCoordinates) {
+  static std::uint8_t pixels[8 * 8 * 4] = {};
+  Texture texture;
+  texture.pixels = pixels;
+  texture.width = texture.height = 8;
+  texture.loaded = true;
+  Mesh mesh(100);
+  SetSurfaceFlags(mesh, false, false, true);
+  SetSurfaceTexture(mesh, &texture);
+  const float xs[] = {-4, -4, 0, 0, 4};
+  const float ys[] = {-4, 4, -4, 4, -4};
+  for (int i = 0; i < 5; ++i) {
+    const int k = Corner(mesh, xs[i], ys[i], -2);
+    mesh.vertices[k].u = 0.125f * (i + 1);
+    mesh.vertices[k].v = 0.5f + 0.0625f * i;
+  }
+  PushTriangle(mesh, 0, 1, 2);
+  PushTriangle(mesh, 3, 98, 99);
+  PushTriangle(mesh, 4, 97, 96);
+  mesh.stripFlags[1] = mesh.stripFlags[2] = 1;
+  const auto coords = FedTexCoords([&] { DrawMeshStrips(Pose{}, Pose{}, mesh); });
+  BindTexture(nullptr, false);
+  texture.pixels = nullptr;  // the test's own
+  // Feedback gives each triangle's corners; every one must be some vertex's own pair.
+  ASSERT_EQ(coords.size(), 9u);
+  std::vector<bool> seen(5, false);
+  for (const auto& st : coords) {
+    const int i = static_cast<int>(std::lround(st.first / 0.125f)) - 1;
+    ASSERT_TRUE(i >= 0 && i < 5) << st.first;
+    EXPECT_FLOAT_EQ(st.second, 0.5f + 0.0625f * i) << i;
+    seen[i] = true;
+  }
+  EXPECT_EQ(seen, std::vector<bool>(5, true));
+}
+
+// Two-sided lighting (strips only) follows the flag of each surface drawn.
+TEST_F(MeshDraw, TwoSidedLightingFollowsTheSurface) {
+  for (const bool twoSided : {true, false, true}) {
+    Mesh mesh;
+    SetSurfaceFlags(mesh, false, false, false);
+    SetTwoSided(mesh, twoSided);
+    Corner(mesh, -1, -1, -2);
+    Corner(mesh, 1, -1, -2);
+    Corner(mesh, 0, 1, -2);
+    PushTriangle(mesh, 0, 1, 2);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided ? 0 : 1);
+    DrawMeshStrips(Pose{}, Pose{}, mesh);
+    GLint value = -1;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &value);
+    EXPECT_EQ(value != 0, twoSided);
+  }
+}
+
+// Triangle by triangle, a triangle is drawn in its first vertex's colour, fogged.
+TEST_F(MeshDraw, TrianglesTakeTheFirstVertexsColourAndFog) {
+  Mesh mesh;
+  SetSurfaceFlags(mesh, false, false, false);
+  Corner(mesh, -1, -1, -2);
+  Corner(mesh, 1, -1, -2);
+  Corner(mesh, 0, 1, -2);
+  PushTriangle(mesh, 1, 2, 0);
+  glDisable(GL_FOG);
+  const auto fed = Feedback([&] { DrawMeshTriangles(Pose{}, Pose{}, mesh); });
+  ASSERT_EQ(fed.size(), 1u);
+  for (const FedVertex& v : fed[0]) EXPECT_FLOAT_EQ(v.r, 2.0f / 16);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+}
+
 TEST_F(MeshDraw, SurfaceStateOnlyOnAChange) {
   const struct {
     std::vector<int> surfaces;
@@ -155,7 +242,10 @@ TEST_F(MeshDraw, DistantMeshesOutsideTheViewConeAreSkipped) {
     Vec3 origin;
     bool drawn;
   } cases[] = {{{999, 0, 0}, true},   {{1001, 0, 0}, false}, {{0, 0, -5000}, true},
-               {{0, 0, 5000}, false}, {{0, 0, 0}, true}};
+               {{0, 0, 5000}, false}, {{0, 0, 0}, true},
+               // Just inside and just outside the cone of cosine 0.894.
+               {{5000 * std::sqrt(1 - 0.8945f * 0.8945f), 0, -5000 * 0.8945f}, true},
+               {{0, 5000 * std::sqrt(1 - 0.8935f * 0.8935f), -5000 * 0.8935f}, false}};
   for (const auto& c : cases) {
     // The vertices lie in front of the camera whatever the origin, so only
     // the visibility test can keep them out.
@@ -192,6 +282,29 @@ TEST_F(MeshDraw, TrianglesFarBehindTheViewerAreSkipped) {
               behind <= 5.0f ? 1u : 0u)
         << behind;
   }
+
+  // A skipped triangle applies no surface state: between two triangles of
+  // surface 0, one of surface 1 far behind leaves surface 0 applied once.
+  Mesh mesh;
+  for (int s = 0; s < 2; ++s) {
+    SelectSurface(mesh, s);
+    SetSurfaceFlags(mesh, false, false, false);
+    SetSurfaceMaterial(mesh, Material(Color4{0.25f * (s + 1), 0, 0, 1}));
+  }
+  const float zs[] = {-2, 8, -2};
+  for (int t = 0; t < 3; ++t) {
+    SelectSurface(mesh, t == 1 ? 1 : 0);
+    const int a = Corner(mesh, -1, -1, zs[t]);
+    Corner(mesh, 1, -1, zs[t]);
+    Corner(mesh, 0, 1, zs[t]);
+    PushTriangle(mesh, a, a + 1, a + 2);
+  }
+  const std::uint32_t before = meshStateChanges;
+  EXPECT_EQ(Feedback([&] { DrawMeshTriangles(Pose{}, Pose{}, mesh); }).size(), 2u);
+  EXPECT_EQ(meshStateChanges - before, 1u);
+  GLfloat diffuse[4];
+  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+  EXPECT_FLOAT_EQ(diffuse[0], 0.25f);
 }
 
 TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
@@ -239,9 +352,14 @@ TEST_F(MeshDraw, LightsArriveInEyeCoordinates) {
   PushTriangle(mesh, 0, 0, 0);
   Pose camera;
   camera.position = {0, 0, 5};
+  // The object's own place and turn do not move the light.
+  Pose object;
+  object.position = {3, 0, -2};
+  object.right = {0, 0, -1};
+  object.back = {1, 0, 0};
   for (const bool strips : {true, false}) {
     glDisable(GL_LIGHT2);
-    strips ? DrawMeshStrips(Pose{}, camera, mesh) : DrawMeshTriangles(Pose{}, camera, mesh);
+    strips ? DrawMeshStrips(object, camera, mesh) : DrawMeshTriangles(object, camera, mesh);
     GLfloat p[4];
     glGetLightfv(GL_LIGHT2, GL_POSITION, p);
     EXPECT_FLOAT_EQ(p[0], 1);

@@ -82,6 +82,17 @@ TEST_F(TextureGl, DisablingNeverTouchesTheTexture) {
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_EQ(BindTexture(nullptr, false), 1);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+  // It still sets linear filtering on whatever texture is bound.
+  EXPECT_EQ(BindTexture(&texture), 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  EXPECT_EQ(BindTexture(nullptr, false), 1);
+  GLint mag = 0, min = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+  EXPECT_EQ(mag, GL_LINEAR);
+  EXPECT_EQ(min, GL_LINEAR);
 }
 
 TEST_F(TextureGl, DestroyedTextureDeletesItsName) {
