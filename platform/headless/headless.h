@@ -71,6 +71,20 @@ void Headless_SetClock(std::uint32_t tick);
 void Headless_SetWorkMs(std::uint32_t ms);
 void Headless_AdvanceClock(std::uint32_t ms);
 
+// ---- Default procedure -----------------------------------------------------
+// DefScreenSaverProc notes each message handed to it and answers a set value
+// (0 until told otherwise), so a message passed on can be told from one the
+// saver answered itself.
+struct HeadlessDefaultCall {
+  HWND window;
+  unsigned message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+void Headless_SetDefaultAnswer(LRESULT answer);
+// How many messages reached it since the session began; the last one in *last.
+int Headless_DefaultCalls(HeadlessDefaultCall* last);
+
 // ---- Session ---------------------------------------------------------------
 int Headless_CursorCount();
 bool Headless_QuitPosted(int* exitCode);
@@ -78,5 +92,6 @@ bool Headless_QuitPosted(int* exitCode);
 int Headless_MessageBoxCount();
 const char* Headless_LastMessageBox();
 // Back to a fresh session: cursor count 0, no quit, no message boxes, no
-// hook, clock at 1000, no work time, pixel formats available.
+// hook, clock at 1000, no work time, pixel formats available, no default
+// procedure calls and its answer 0.
 void Headless_ResetSession();

@@ -47,6 +47,9 @@ struct HeadlessSession {
   HeadlessSwapHook swapHook = nullptr;
   void* swapHookUser = nullptr;
   std::uint32_t swaps = 0;
+  LRESULT defaultAnswer = 0;
+  int defaultCalls = 0;
+  HeadlessDefaultCall lastDefault{};
 };
 
 extern HeadlessSession session;

@@ -97,4 +97,16 @@ const std::uint8_t* Headless_SurfacePixels(HWND window, int* width, int* height)
   return surface ? surface->pixels : nullptr;
 }
 
-LRESULT DefScreenSaverProc(HWND, unsigned, WPARAM, LPARAM) { return 0; }
+// Nothing here needs the platform's default handling; the call is noted for tests.
+LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam) {
+  ++session.defaultCalls;
+  session.lastDefault = HeadlessDefaultCall{window, message, wParam, lParam};
+  return session.defaultAnswer;
+}
+
+void Headless_SetDefaultAnswer(LRESULT answer) { session.defaultAnswer = answer; }
+
+int Headless_DefaultCalls(HeadlessDefaultCall* last) {
+  if (last) *last = session.lastDefault;
+  return session.defaultCalls;
+}

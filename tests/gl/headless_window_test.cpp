@@ -77,6 +77,12 @@ TEST(HeadlessWindow, SessionCountsCursorQuitAndMessageBoxes) {
   EXPECT_EQ(Headless_MessageBoxCount(), 1);
   EXPECT_STREQ(Headless_LastMessageBox(), "Application: Destroy error");
   EXPECT_EQ(DefScreenSaverProc(nullptr, WM_CLOSE, 0, 0), 0);
+  Headless_SetDefaultAnswer(5);
+  EXPECT_EQ(DefScreenSaverProc(nullptr, WM_CLOSE, 0, 0), 5);
+  EXPECT_EQ(Headless_DefaultCalls(nullptr), 2);
+  Headless_ResetSession();
+  EXPECT_EQ(Headless_DefaultCalls(nullptr), 0);
+  EXPECT_EQ(DefScreenSaverProc(nullptr, WM_CLOSE, 0, 0), 0);
   Headless_ResetSession();
 }
 

@@ -238,9 +238,23 @@ TEST_F(SaverRunTest, FullScreenPaintRunsAFrameAndTimerOnlyInvalidates) {
 TEST_F(SaverRunTest, OtherMessagesGoToTheDefaultProcedure) {
   HWND window = Start(800, 600, 152, 112);
   const std::uint32_t before = Sys_Milliseconds();
-  for (unsigned message : {unsigned{WM_CLOSE}, 4242u})
-    EXPECT_EQ(ScreenSaverProc(window, message, 3, 9), DefScreenSaverProc(window, message, 3, 9));
-  EXPECT_EQ(Sys_Milliseconds(), before);
+  Headless_SetDefaultAnswer(77);
+  for (unsigned message : {unsigned{WM_CLOSE}, 4242u}) {
+    const int calls = Headless_DefaultCalls(nullptr);
+    EXPECT_EQ(ScreenSaverProc(window, message, 3, 9), 77) << message;  // its answer
+    HeadlessDefaultCall last{};
+    EXPECT_EQ(Headless_DefaultCalls(&last), calls + 1) << message;
+    EXPECT_EQ(last.window, window);
+    EXPECT_EQ(last.message, message);
+    EXPECT_EQ(last.wParam, 3u);
+    EXPECT_EQ(last.lParam, 9);
+  }
+  // The four messages the saver handles are not passed on.
+  const int calls = Headless_DefaultCalls(nullptr);
+  ScreenSaverProc(window, WM_TIMER, 1, 0);
+  ScreenSaverProc(window, WM_PAINT, 0, 0);
+  EXPECT_EQ(Headless_DefaultCalls(nullptr), calls);
+  EXPECT_EQ(Sys_Milliseconds(), before + 10);  // the preview's paint sleeps 10 ms
   EXPECT_EQ(saver.destroyCount, 0);
 }
 
