@@ -137,6 +137,15 @@ const FbVertex* withTexCoord(const std::vector<FbPolygon>& polys, float s, float
   return nullptr;
 }
 
+// The width on the screen of flare element e, whose two triangles follow
+// the flare's first polygon at index flareAt.
+float ElementWidth(const std::vector<FbPolygon>& polys, int flareAt, int e) {
+  float lo = 1e9f, hi = -1e9f;
+  for (int t = 0; t < 2; ++t)
+    for (const FbVertex& v : polys[flareAt + 2 * e + t]) lo = std::fmin(lo, v.x), hi = std::fmax(hi, v.x);
+  return hi - lo;
+}
+
 enum Shape { kStreak, kYoungStreak, kDiamond };
 
 TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
@@ -311,10 +320,7 @@ TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
     const int flareAt = haloAt - 20;
     const float k = 20.0f / (1 + 100);
     EXPECT_NEAR(polys[flareAt][0].r, 0.5f * k * 0.1f * col, 1e-6f);
-    float lo = 1e9f, hi = -1e9f;
-    for (int t = 6; t < 8; ++t)
-      for (const FbVertex& v : polys[flareAt + t]) lo = std::fmin(lo, v.x), hi = std::fmax(hi, v.x);
-    EXPECT_NEAR(hi - lo, 0.025f * c.g * 0.4f / 1.5f / 0.8f * kWidth, 1e-2f);
+    EXPECT_NEAR(ElementWidth(polys, flareAt, 3), 0.025f * c.g * 0.4f / 1.5f / 0.8f * kWidth, 1e-2f);
   }
 }
 
@@ -341,10 +347,7 @@ TEST_F(FireworksDraw, FadingGlowAndItsFlareShrinkWithTheLifeLeft) {
     const int flareAt = static_cast<int>(polys.size()) - 20;
     // On the axis at depth 9, k = 2: element 0 in 0.5 x 2 x (0.5 x col).
     EXPECT_NEAR(polys[flareAt][0].r, 0.5f * look.colour.x, 1e-6f);
-    float lo = 1e9f, hi = -1e9f;
-    for (int t = 6; t < 8; ++t)
-      for (const FbVertex& v : polys[flareAt + t]) lo = std::fmin(lo, v.x), hi = std::fmax(hi, v.x);
-    EXPECT_NEAR(hi - lo, 0.1f * look.size * 0.4f / 1.5f / 0.8f * kWidth, 1e-2f);
+    EXPECT_NEAR(ElementWidth(polys, flareAt, 3), 0.1f * look.size * 0.4f / 1.5f / 0.8f * kWidth, 1e-2f);
   }
 }
 

@@ -26,6 +26,18 @@ class FireworksDesigner : public ::testing::Test {
   QualityProfile savedQuality;
 };
 
+// The generator replayed from state s: the next random01 and randomRange.
+float Replayed01(std::uint32_t& s) {
+  const int r = peekDraw(s);
+  s = nextState(s);
+  return r / 32768.0f;
+}
+float ReplayedRange(std::uint32_t& s, float lo, float hi) {
+  const int r = peekDraw(s);
+  s = nextState(s);
+  return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
+}
+
 // Draws a design makes, from its decisions.
 int expectedDraws(const ShellDecisions& d) {
   int n = 2;                    // twoStage, secondBurst
@@ -172,12 +184,8 @@ TEST_F(FireworksDesigner, RegularShellDrawsInListedOrder) {
     if (d.cracklingTrail) continue;
     const int decisionDraws = expectedDraws(d) - 9 - 25 - (d.hangingTrails ? 4 : 0);
     for (int k = 0; k < decisionDraws; ++k) s = nextState(s);
-    auto next01 = [&s]() { const int r = peekDraw(s); s = nextState(s); return r / 32768.0f; };
-    auto nextRange = [&s](float lo, float hi) {
-      const int r = peekDraw(s);
-      s = nextState(s);
-      return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
-    };
+    auto next01 = [&s]() { return Replayed01(s); };
+    auto nextRange = [&s](float lo, float hi) { return ReplayedRange(s, lo, hi); };
     const float b = 1.2f;
     const ShellRecipe& r = current();
     const float c1r = next01() * b;
@@ -224,12 +232,8 @@ TEST_F(FireworksDesigner, RegularShellFieldsFromTheRestOfItsDraws) {
     SCOPED_TRACE(::testing::Message() << "kind " << kind << " twoStage " << d.twoStage);
     const int decisionDraws = expectedDraws(d) - 9 - 25 - (d.hangingTrails ? 4 : 0);
     for (int k = 0; k < decisionDraws; ++k) s = nextState(s);
-    auto next01 = [&s]() { const int r = peekDraw(s); s = nextState(s); return r / 32768.0f; };
-    auto nextRange = [&s](float lo, float hi) {
-      const int r = peekDraw(s);
-      s = nextState(s);
-      return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
-    };
+    auto next01 = [&s]() { return Replayed01(s); };
+    auto nextRange = [&s](float lo, float hi) { return ReplayedRange(s, lo, hi); };
     Color4 c[3];
     for (Color4& col : c) col.r = next01(), col.g = next01(), col.b = next01();
     const Color4 gold(0.7f, 0.4f, 0.0f, 1);
@@ -340,12 +344,8 @@ TEST_F(FireworksDesigner, CracklingShellDrawsInListedOrder) {
     if (!d.cracklingTrail) continue;
     EXPECT_FALSE(slowLaunch);
     for (int k = 0; k < expectedDraws(d) - 15; ++k) s = nextState(s);
-    auto next01 = [&s]() { const int r = peekDraw(s); s = nextState(s); return r / 32768.0f; };
-    auto nextRange = [&s](float lo, float hi) {
-      const int r = peekDraw(s);
-      s = nextState(s);
-      return lo + static_cast<float>(r) * (hi - lo) * 3.0518509e-5f;
-    };
+    auto next01 = [&s]() { return Replayed01(s); };
+    auto nextRange = [&s](float lo, float hi) { return ReplayedRange(s, lo, hi); };
     const ShellRecipe& r = current();
     EXPECT_FLOAT_EQ(r.rocket.launchPosition.z, next01() * 20 - 10);
     EXPECT_FLOAT_EQ(r.rocket.launchPosition.x, next01() * 20 - 10);
