@@ -161,7 +161,8 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
   };
   const Case cases[] = {
       {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
-      {"rocket's streak", false, false, false, false, false, 1, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
+      // Coming closer too, so its glint is lit.
+      {"rocket's streak", false, false, false, false, false, 1, {4, 1, 1}, 1, 0.5f, 6, kStreak, false},
       {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
       {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
       {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 4, kDiamond, false},
@@ -230,8 +231,9 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       }
     } else {
       // The tail reaches h (1 + 4.5 (1.2 + m) r k L) behind: r the life ahead,
-      // k the age past 0.1 s, L the speed across the line of sight, m 1 for a
-      // rocket's style. All at the same depth, so the screen keeps the ratio.
+      // k the age past 0.1 s, L the speed across the line of sight (the
+      // camera looks along -z), m 1 for a rocket's style. All at the same
+      // depth, so the screen keeps the ratio.
       const float r = (2 - c.age) / 2, k = c.age - 0.1f;
       const float m = c.childCountMin != 0 ? 1.0f : 0.0f;
       const float want = 1 + 4.5f * (1.2f + m) * r * k * std::hypot(c.velocity.x, c.velocity.y);
