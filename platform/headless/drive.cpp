@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/trace.h"
+#include "render/renderer.h"
 #include "saver/saver.h"
 
 namespace {
@@ -44,14 +48,73 @@ std::string FramePath(const std::string& folder, int frame) {
   return folder + "/" + name;
 }
 
+void CannotWrite(const std::string& path, int error) {
+  std::fprintf(stderr, "korvella-render: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+}
+
+// The first failure ends the run (a full disk fails every later picture too).
+void WritePicture(Capture& c, const std::string& path, const std::uint8_t* pixels, bool bottomUp) {
+  int error = 0;
+  if (c.failed || WritePng(path.c_str(), c.width, c.height, pixels, bottomUp, &error)) return;
+  CannotWrite(path, error);
+  c.failed = true;
+}
+
 void WriteFrame(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
   const RenderOptions& o = *c.options;
-  bool ok = true;
-  if (!o.png.empty() && c.frame == o.frames) ok = WritePng(o.png.c_str(), c.width, c.height, pixels, bottomUp) && ok;
-  if (o.pngEvery > 0 && c.frame % o.pngEvery == 0)
-    ok = WritePng(FramePath(o.outDir, c.frame).c_str(), c.width, c.height, pixels, bottomUp) && ok;
+  if (!o.png.empty() && c.frame == o.frames) WritePicture(c, o.png, pixels, bottomUp);
+  if (o.pngEvery > 0 && c.frame % o.pngEvery == 0) WritePicture(c, FramePath(o.outDir, c.frame), pixels, bottomUp);
   c.written = true;
-  c.failed = c.failed || !ok;
+}
+
+// The trace goes through a stream over its own descriptor, so that the file
+// itself is still closed and renamed into place by CloseOutput.
+struct TraceFile {
+  std::FILE* stream = nullptr;
+  OutputFile file;  // unused for stdout
+  int error = 0;    // errno of the first failed write
+};
+
+// Right after a write, while errno still tells why it failed.
+bool TraceFailed(TraceFile& t) {
+  if (t.error == 0 && std::ferror(t.stream)) t.error = errno ? errno : EIO;
+  return t.error != 0;
+}
+
+bool OpenTrace(TraceFile& t, const std::string& path) {
+  if (path == "-") {
+    t.stream = stdout;
+    return true;
+  }
+  const std::string target = ResolveLink(path);
+  if (OpenOutput(t.file, target.empty() ? path : target)) {
+    const int fd = dup(t.file.fd);
+    t.stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!t.stream) {
+      FailOutput(t.file, errno);
+      if (fd >= 0) close(fd);
+    }
+  }
+  if (t.stream) return true;
+  CloseOutput(t.file, false);
+  CannotWrite(path, t.file.error);
+  return false;
+}
+
+// True when every line reached the file and the file is in place.
+bool CloseTrace(TraceFile& t, const std::string& path) {
+  errno = 0;
+  if (std::fflush(t.stream) != 0) TraceFailed(t);
+  int error = t.error;
+  if (t.stream == stdout) {
+    if (error) CannotWrite("the standard output", error);
+    return error == 0;
+  }
+  if (std::fclose(t.stream) != 0 && !error) error = errno;
+  if (error) FailOutput(t.file, error);
+  if (CloseOutput(t.file, false)) return true;
+  CannotWrite(path, t.file.error);
+  return false;
 }
 
 // Full screen: the frame is read from the back buffer, text and all, just
@@ -76,14 +139,9 @@ bool MakeOutputFolder(const std::string& folder) {
 int RunRender(const RenderOptions& o) {
   if (!o.configDir.empty()) Prof_SetFolder(o.configDir.c_str());
   if (o.pngEvery > 0 && !MakeOutputFolder(o.outDir)) return 1;
-  std::FILE* trace = nullptr;
-  if (!o.trace.empty()) {
-    trace = o.trace == "-" ? stdout : std::fopen(o.trace.c_str(), "w");
-    if (!trace) {
-      std::fprintf(stderr, "korvella-render: cannot write %s\n", o.trace.c_str());
-      return 1;
-    }
-  }
+  TraceFile traceFile;
+  if (!o.trace.empty() && !OpenTrace(traceFile, o.trace)) return 1;
+  std::FILE* const trace = traceFile.stream;
 
   Headless_SetClock(o.startTick);
   Headless_SetWorkMs(o.workMs);
@@ -108,7 +166,10 @@ int RunRender(const RenderOptions& o) {
   if (o.bench) ReserveFrames(stats, o.frames);
 
   ScreenSaverProc(window, WM_CREATE, 0, 0);
-  if (trace) TraceStart(trace, window);
+  if (trace) {
+    TraceStart(trace, window);
+    TraceFailed(traceFile);
+  }
 
   int missing = 0;  // frames that should have been written but never swapped
   for (int frame = 1; frame <= o.frames; ++frame) {
@@ -131,6 +192,7 @@ int RunRender(const RenderOptions& o) {
       AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
                particlePool.count);
     if (trace) TraceFrame(trace, frame);
+    if (capture.failed || (trace && TraceFailed(traceFile))) break;  // said already, or when the trace closes
   }
 
   ScreenSaverProc(window, WM_DESTROY, 0, 0);
@@ -140,23 +202,18 @@ int RunRender(const RenderOptions& o) {
     std::fprintf(stderr, "korvella-render: the saver did not post the quit message\n");
     status = 1;
   }
-  if (trace) {
-    const bool traceFailed = std::ferror(trace) != 0 || (trace != stdout && std::fclose(trace) != 0);
-    if (trace == stdout) std::fflush(stdout);
-    if (traceFailed) {
-      std::fprintf(stderr, "korvella-render: writing %s failed\n", o.trace.c_str());
-      status = 1;
-    }
-  }
-  if (capture.failed) {
-    std::fprintf(stderr, "korvella-render: a PNG file could not be written\n");
-    status = 1;
-  }
-  if (missing > 0) {
+  if (trace && !CloseTrace(traceFile, o.trace)) status = 1;
+  if (capture.failed) status = 1;
+  if (missing > 0 && !capture.failed) {
     std::fprintf(stderr, "korvella-render: %d frame(s) to be written were never drawn\n", missing);
     status = 1;
   }
   if (o.bench) PrintStats(stdout, stats);
-  // The window stays: the saver's globals release its context after main returns.
+  // The saver leaves its context to the Renderer's destruction at exit; the
+  // window must outlive it, so both go here, the context first.
+  GLimp_MakeCurrent(nullptr, nullptr);
+  if (renderer.context.rc) GLimp_DeleteContext(renderer.context.rc);
+  renderer.context = RenderContext{};
+  Headless_DestroyWindow(window);
   return status;
 }

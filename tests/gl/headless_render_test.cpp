@@ -168,6 +168,45 @@ TEST_F(RenderTool, ASettingsFileThatIsNoRegularFileGivesTheDefaults) {
   }
 }
 
+// A picture or trace that cannot be written whole is one line naming the file
+// and the reason, exit status 1, and no partial file under its name: an older
+// file there stays as it was. Full disks: /dev/full, and a file size limit
+// on a real folder; then a folder the program may not write into (as nobody,
+// since root may write anywhere).
+TEST_F(RenderTool, AnOutputThatCannotBeWrittenWholeIsSaidAndLeftOut) {
+  const std::string out = dir_ + "/out";
+  ASSERT_EQ(std::system(("mkdir -p '" + out + "/frames' && chmod 755 '" + dir_ + "' '" + config_ + "'").c_str()), 0);
+  const std::string fullDisk = "bash -c 'trap \"\" XFSZ; ulimit -f 1; exec \"$@\"' limit";
+  const std::string nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const std::string common = "--size 320x240 --frames 60 --config '" + config_ + "' ";
+  const struct {
+    std::string arguments, prefix, file, reason;
+  } cases[] = {
+      {"--png /dev/full", "", "/dev/full", "No space left on device"},
+      {"--trace /dev/full", "", "/dev/full", "No space left on device"},
+      {"--png '" + out + "/a.png'", fullDisk, out + "/a.png", "File too large"},
+      {"--trace '" + out + "/a.jsonl'", fullDisk, out + "/a.jsonl", "File too large"},
+      {"--png-every 20 --out-dir '" + out + "/frames'", fullDisk, out + "/frames/frame_000020.png", "File too large"},
+      {"--png '" + out + "/b.png'", "chmod 555 '" + out + "'; " + nobody, out + "/b.png", "Permission denied"},
+      {"--trace '" + out + "/b.jsonl'", "chmod 555 '" + out + "'; " + nobody, out + "/b.jsonl", "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    const bool regular = c.file.rfind("/dev/", 0) != 0;
+    if (regular) std::ofstream(c.file) << "old";
+    EXPECT_EQ(Run(common + c.arguments, c.prefix), 1) << c.arguments;
+    const std::string err = Stderr();
+    EXPECT_EQ(err, "korvella-render: cannot write " + c.file + ": " + c.reason + "\n") << c.arguments;
+    if (regular) {
+      EXPECT_TRUE(ReadText(c.file) == "old") << c.arguments << ": the old file was overwritten";
+    }
+    ASSERT_EQ(std::system(("chmod 755 '" + out + "'").c_str()), 0);
+  }
+  // No temporary file is left behind either.
+  const std::string listing = dir_ + "/listing";
+  ASSERT_EQ(std::system(("ls -A '" + out + "' '" + out + "/frames' >'" + listing + "'").c_str()), 0);
+  EXPECT_EQ(ReadText(listing), out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
+}
+
 TEST_F(RenderTool, EveryKthFrameIsWrittenByNumber) {
   ASSERT_EQ(Run("--size 64x48 --frames 7 --png-every 3 --out-dir '" + dir_ + "/frames' --config '" + config_ + "'"), 0)
       << Stderr();
