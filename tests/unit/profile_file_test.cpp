@@ -129,12 +129,28 @@ TEST_F(ProfileFile, WritingChangesOnlyThatKey) {
       {"[param]\nhalf=1", "[param]\nhalf=1\ndetail=4\n"},
       {"x=1\n[param]\ndetail=bad\ngamma=12\n", "x=1\n[param]\ndetail=4\ngamma=12\n"},
       {"[param]\r\n", "[param]\r\ndetail=4\r\n"},
+      // A last line ending in a lone CR keeps it and gets only the LF (a
+      // second CR would join its value); the new line ends like the others.
+      {"[param]\r\ngamma=12\r", "[param]\r\ngamma=12\r\ndetail=4\r\n"},
+      {"[param]\ngamma=12\r", "[param]\ngamma=12\r\ndetail=4\n"},
+      {"[param]\r\ngamma=12\r\n[x]\r\ny=1\r", "[param]\r\ngamma=12\r\ndetail=4\r\n[x]\r\ny=1\r"},
+      {"[x]\r\ngamma=12\r\ny=1\r", "[x]\r\ngamma=12\r\ny=1\r\n[param]\r\ndetail=4\r\n"},
+      {"[param]\r", "[param]\r\ndetail=4\n"},
   };
+  // Keys that must read the same after the write as before it.
+  const struct {
+    const char *section, *key;
+  } others[] = {{"param", "half"}, {"param", "gamma"}, {"x", "y"}, {"x", "gamma"}, {"other", "detail"}};
   for (const auto& c : cases) {
     Put(c.before);
+    int before[5];
+    for (int i = 0; i < 5; ++i) before[i] = Prof_GetInt(others[i].section, others[i].key, -1, kFile);
     ASSERT_TRUE(Prof_WriteString("param", "detail", "4", kFile)) << c.before;
     EXPECT_EQ(Get(), c.after) << "from: " << c.before;
     EXPECT_EQ(Prof_GetInt("param", "detail", 0, kFile), 4);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Prof_GetInt(others[i].section, others[i].key, -1, kFile), before[i])
+          << others[i].section << "." << others[i].key << " from: " << c.before;
   }
 }
 
@@ -268,32 +284,6 @@ TEST_F(ProfileFile, AHugeFileIsNoFileAndIsNotReplaced) {
   EXPECT_EQ(code, 0);
   EXPECT_NE(err.find(Path() + " is larger than "), std::string::npos) << err;
   EXPECT_TRUE(Get() == huge);
-}
-
-// A last line ending in a lone CR keeps its CR and gets the LF; the new line
-// ends like the file's others. No key is lost.
-TEST_F(ProfileFile, ALoneCrAtTheEndKeepsThatLinesKey) {
-  const struct {
-    const char* before;
-    const char* after;  // with detail set to 4
-  } cases[] = {
-      {"[param]\r\ngamma=12\r", "[param]\r\ngamma=12\r\ndetail=4\r\n"},
-      {"[param]\ngamma=12\r", "[param]\ngamma=12\r\ndetail=4\n"},
-      {"[param]\r\ngamma=12\r\n[x]\r\ny=1\r", "[param]\r\ngamma=12\r\ndetail=4\r\n[x]\r\ny=1\r"},
-      {"[x]\r\ngamma=12\r\ny=1\r", "[x]\r\ngamma=12\r\ny=1\r\n[param]\r\ndetail=4\r\n"},
-      {"[param]\r", "[param]\r\ndetail=4\n"},
-  };
-  for (const auto& c : cases) {
-    Put(c.before);
-    ASSERT_TRUE(Prof_WriteString("param", "detail", "4", kFile)) << c.before;
-    EXPECT_EQ(Get(), c.after) << "from: " << c.before;
-    EXPECT_EQ(Prof_GetInt("param", "detail", 0, kFile), 4) << c.before;
-    const std::string before = c.before;
-    const bool gammaInParam = before.find("[param]\r\ngamma") != std::string::npos ||
-                              before.find("[param]\ngamma") != std::string::npos;
-    EXPECT_EQ(Prof_GetInt("param", "gamma", 0, kFile), gammaInParam ? 12 : 0) << c.before;
-    EXPECT_EQ(Prof_GetInt("x", "y", 0, kFile), before.find("y=1") != std::string::npos ? 1 : 0) << c.before;
-  }
 }
 
 // Lines without '=' or with '[' and no ']' once made every line search the
