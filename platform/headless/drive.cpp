@@ -2,12 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/trace.h"
+#include "platform/headless/trace_file.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
 
@@ -48,10 +46,6 @@ std::string FramePath(const std::string& folder, int frame) {
   return folder + "/" + name;
 }
 
-void CannotWrite(const std::string& path, int error) {
-  std::fprintf(stderr, "korvella-render: cannot write %s: %s\n", path.c_str(), std::strerror(error));
-}
-
 // The first failure ends the run (a full disk fails every later picture too).
 void WritePicture(Capture& c, const std::string& path, const std::uint8_t* pixels, bool bottomUp) {
   int error = 0;
@@ -65,56 +59,6 @@ void WriteFrame(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
   if (!o.png.empty() && c.frame == o.frames) WritePicture(c, o.png, pixels, bottomUp);
   if (o.pngEvery > 0 && c.frame % o.pngEvery == 0) WritePicture(c, FramePath(o.outDir, c.frame), pixels, bottomUp);
   c.written = true;
-}
-
-// The trace goes through a stream over its own descriptor, so that the file
-// itself is still closed and renamed into place by CloseOutput.
-struct TraceFile {
-  std::FILE* stream = nullptr;
-  OutputFile file;  // unused for stdout
-  int error = 0;    // errno of the first failed write
-};
-
-// Right after a write, while errno still tells why it failed.
-bool TraceFailed(TraceFile& t) {
-  if (t.error == 0 && std::ferror(t.stream)) t.error = errno ? errno : EIO;
-  return t.error != 0;
-}
-
-bool OpenTrace(TraceFile& t, const std::string& path) {
-  if (path == "-") {
-    t.stream = stdout;
-    return true;
-  }
-  const std::string target = ResolveLink(path);
-  if (OpenOutput(t.file, target.empty() ? path : target)) {
-    const int fd = dup(t.file.fd);
-    t.stream = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (!t.stream) {
-      FailOutput(t.file, errno);
-      if (fd >= 0) close(fd);
-    }
-  }
-  if (t.stream) return true;
-  CloseOutput(t.file, false);
-  CannotWrite(path, t.file.error);
-  return false;
-}
-
-// True when every line reached the file and the file is in place.
-bool CloseTrace(TraceFile& t, const std::string& path) {
-  errno = 0;
-  if (std::fflush(t.stream) != 0) TraceFailed(t);
-  int error = t.error;
-  if (t.stream == stdout) {
-    if (error) CannotWrite("the standard output", error);
-    return error == 0;
-  }
-  if (std::fclose(t.stream) != 0 && !error) error = errno;
-  if (error) FailOutput(t.file, error);
-  if (CloseOutput(t.file, false)) return true;
-  CannotWrite(path, t.file.error);
-  return false;
 }
 
 // Full screen: the frame is read from the back buffer, text and all, just
