@@ -19,8 +19,8 @@ void ShowSettings(HWND dialog) {
   LoadSettings();
   Dlg_CheckButton(dialog, IDC_HALF_SIZE, settings.half);
   Dlg_CheckButton(dialog, DetailButton(settings.detail), true);
-  Dlg_TrackbarSetRangeMax(dialog, IDC_GAMMA, 15, false);
-  Dlg_TrackbarSetRangeMin(dialog, IDC_GAMMA, 5, false);
+  Dlg_TrackbarSetRangeMax(dialog, IDC_GAMMA, kGammaHighest, false);
+  Dlg_TrackbarSetRangeMin(dialog, IDC_GAMMA, kGammaLowest, false);
   // A stored value outside 5..15 lands on the nearer end.
   Dlg_TrackbarSetPos(dialog, IDC_GAMMA, settings.gamma, true);
   Dlg_CheckButton(dialog, IDC_LANDSCAPE, settings.land);

@@ -1,5 +1,8 @@
 #include "saver/settings.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "platform/host.h"
 
 Settings settings;
@@ -35,14 +38,18 @@ void WriteKey(const char* key, int value) {
   Prof_WriteString(kSettingsSection, key, text, kSettingsFile);
 }
 
+int ClampDetail(int detail) {
+  if (detail < 1) return 1;
+  if (detail > 4) return 4;
+  return detail;
+}
+
 }  // namespace
 
 void LoadSettings() {
   int detail = ReadKey("detail", 2);
   settings.half = (ReadKey("half", 0) & 1) != 0;
-  if (detail < 1) detail = 1;
-  if (detail > 4) detail = 4;
-  settings.detail = detail;
+  settings.detail = ClampDetail(detail);
   settings.land = (ReadKey("land", 0) & 1) != 0;
   settings.gamma = ReadKey("gamma", 10);
 }
@@ -52,4 +59,25 @@ void SaveSettings() {
   WriteKey("half", settings.half ? 1 : 0);
   WriteKey("gamma", settings.gamma);
   WriteKey("land", settings.land ? 1 : 0);
+}
+
+bool SettingsValueNote(const char* key, int stored, char* note, int size) {
+  if (!key || !note || size <= 0) return false;
+  int written = -1;
+  if (std::strcmp(key, "detail") == 0) {
+    const int used = ClampDetail(stored);
+    if (used != stored)
+      written = std::snprintf(note, size, "detail=%d is outside 1 to 4; using %d", stored, used);
+  } else if (std::strcmp(key, "half") == 0 || std::strcmp(key, "land") == 0) {
+    if (stored != 0 && stored != 1)
+      written = std::snprintf(note, size, "%s=%d is neither 0 nor 1; using its lowest bit, %d (%s)", key,
+                              stored, stored & 1, (stored & 1) ? "on" : "off");
+  } else if (std::strcmp(key, "gamma") == 0) {
+    // The saver takes any brightness; only the dialog's slider moves it.
+    if (stored < kGammaLowest || stored > kGammaHighest)
+      written = std::snprintf(note, size, "gamma=%d is outside %d to %d; the saver uses it as it is, the dialog %d",
+                              stored, kGammaLowest, kGammaHighest,
+                              stored < kGammaLowest ? kGammaLowest : kGammaHighest);
+  }
+  return written > 0;
 }

@@ -22,5 +22,15 @@ constexpr const char* kSettingsSection = "param";
 void LoadSettings();
 void SaveSettings();
 
+// The dialog offers detail 1 to 4, check boxes (0 or 1) and gamma 5 to 15.
+constexpr int kGammaLowest = 5;
+constexpr int kGammaHighest = 15;
+
+// For a stored value of one of the four keys that the dialog does not offer:
+// a note saying so and what LoadSettings and the dialog make of it, e.g.
+// "detail=9 is outside 1 to 4; using 4". False, and no note, for any other
+// value or key. For the hosts' warnings; reading stays as it is.
+bool SettingsValueNote(const char* key, int stored, char* note, int size);
+
 extern Settings settings;
 extern QualityProfile quality;

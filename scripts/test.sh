@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test, then the sanitizer
+# build's tests (scripts/sanitize.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/deps.sh" --test
@@ -7,3 +8,4 @@ bash "$top/scripts/build.sh"
 build=${KORVELLA_BUILD:-$top/build}
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+bash "$top/scripts/sanitize.sh"

@@ -7,6 +7,13 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The first c in [first, last), or last. Searches stop at the line's end, so
+// a file of lines without '=' or ']' still parses in linear time.
+std::size_t FindIn(const std::string& text, char c, std::size_t first, std::size_t last) {
+  const void* hit = std::memchr(text.data() + first, c, last - first);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : last;
+}
+
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(const char* a, std::size_t length, const char* b) {
@@ -55,16 +62,16 @@ Parsed ParseLine(const std::string& text, const Line& line, bool firstLine) {
   Trim(text, &first, &last);
   if (first == last || text[first] == ';' || text[first] == '#') return p;
   if (text[first] == '[') {
-    std::size_t close = text.find(']', first);
-    if (close == std::string::npos || close >= last) return p;
+    const std::size_t close = FindIn(text, ']', first, last);
+    if (close == last) return p;
     p.kind = LineKind::Section;
     p.nameBegin = first + 1;
     p.nameEnd = close;
     Trim(text, &p.nameBegin, &p.nameEnd);
     return p;
   }
-  std::size_t equals = text.find('=', first);
-  if (equals == std::string::npos || equals >= last) return p;
+  const std::size_t equals = FindIn(text, '=', first, last);
+  if (equals == last) return p;
   p.kind = LineKind::Key;
   p.nameBegin = first;
   p.nameEnd = equals;
@@ -78,6 +85,14 @@ Parsed ParseLine(const std::string& text, const Line& line, bool firstLine) {
 
 bool Named(const std::string& text, const Parsed& p, const char* name) {
   return SameName(text.data() + p.nameBegin, p.nameEnd - p.nameBegin, name);
+}
+
+// The text with its last line terminated, so that a line can follow it. A
+// last line ending in a lone CR keeps it and gets only the LF: a second CR
+// would become part of that line's value.
+std::string Terminated(std::string text, const char* eol) {
+  if (text.empty() || text.back() == '\n') return text;
+  return text + (text.back() == '\r' ? "\n" : eol);
 }
 
 }  // namespace
@@ -149,14 +164,7 @@ std::string IniSet(const std::string& text, const char* section, const char* key
       if (first != last) insertAt = line.end;
     }
   }
-  std::string result = text;
   const std::string entry = std::string(key) + "=" + value + eol;
-  if (sectionSeen) {
-    // The section's last line may be the file's last, without a terminator.
-    std::string prefix = result.substr(0, insertAt);
-    if (!prefix.empty() && prefix.back() != '\n') prefix += eol;
-    return prefix + entry + result.substr(insertAt);
-  }
-  if (!result.empty() && result.back() != '\n') result += eol;
-  return result + "[" + section + "]" + eol + entry;
+  if (sectionSeen) return Terminated(text.substr(0, insertAt), eol) + entry + text.substr(insertAt);
+  return Terminated(text, eol) + "[" + section + "]" + eol + entry;
 }

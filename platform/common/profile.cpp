@@ -1,33 +1,68 @@
 // The settings file as an INI file. Reading never fails (a missing or unreadable
 // file gives the defaults); writing changes one key and replaces the file
-// atomically, so neither a crash nor a full disk can truncate it.
+// atomically, so neither a crash nor a full disk can truncate it. What the
+// user should know about the file (not a regular file, values the dialog
+// does not offer) is one line on stderr, said once.
 #include "platform/common/profile.h"
 
+#include <errno.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/common/atomic_file.h"
 #include "platform/common/ini_text.h"
 #include "platform/host.h"
+#include "saver/settings.h"
 
 namespace {
+
+// The real file holds four short lines; anything this big is not one.
+constexpr std::size_t kMaxProfileBytes = 1 << 20;
 
 std::string folderOverride;
 
 bool HasLineBreak(const char* s) { return std::strpbrk(s, "\r\n") != nullptr; }
 
-// The file behind a symbolic link, so that replacing it keeps the link.
-std::string ResolveLink(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (!realpath(path.c_str(), resolved)) return std::string();  // dangling: refuse
-  return resolved;
+// Each key is read on its own, so the same line would come once per key.
+void SayOnce(const char* format, ...) {
+  static std::vector<std::string> said;
+  char line[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  for (const std::string& s : said)
+    if (s == line) return;
+  said.push_back(line);
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line);
+}
+
+// Reads the file for reading a key or writing one; false when it must not be
+// used, having said why (naming the file as the user knows it) when the user
+// can do something about it.
+bool ReadProfile(const std::string& path, const std::string& shown, std::string* text, bool forWriting) {
+  const char* outcome = forWriting ? "the settings were not saved" : "the defaults are used";
+  switch (ReadWholeFile(path, text, kMaxProfileBytes)) {
+    case ReadResult::Ok:
+    case ReadResult::Missing:
+      return true;
+    case ReadResult::Failed:
+      return false;
+    case ReadResult::NotRegular:
+      SayOnce("%s is not a regular file; %s (remove it, then save the settings again)", shown.c_str(), outcome);
+      return false;
+    case ReadResult::TooLarge:
+      SayOnce("%s is larger than %zu bytes, too large for a settings file; %s", shown.c_str(),
+              kMaxProfileBytes, outcome);
+      return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -50,12 +85,19 @@ std::string Prof_Path(const char* fileName) { return Prof_Folder() + "/" + fileN
 
 int Prof_GetInt(const char* section, const char* key, int defaultValue, const char* fileName) {
   if (!section || !key || !fileName) return defaultValue;
+  const std::string path = Prof_Path(fileName);
   std::string text, value;
+  if (!ReadProfile(path, path, &text, false) || !IniFind(text, section, key, &value)) return defaultValue;
   int result = defaultValue;
-  if (ReadWholeFile(Prof_Path(fileName), &text) == ReadResult::Ok &&
-      IniFind(text, section, key, &value) && ParseDecimalInt(value, &result))
-    return result;
-  return defaultValue;
+  if (!ParseDecimalInt(value, &result)) {
+    SayOnce("%s: %s holds no whole number; using %d", path.c_str(), key, defaultValue);
+    return defaultValue;
+  }
+  char note[160];
+  if (std::strcmp(fileName, kSettingsFile) == 0 && std::strcmp(section, kSettingsSection) == 0 &&
+      SettingsValueNote(key, result, note, sizeof note))
+    SayOnce("%s: %s", path.c_str(), note);
+  return result;
 }
 
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
@@ -65,12 +107,13 @@ bool Prof_WriteString(const char* section, const char* key, const char* value, c
       key[0] == '[' || key[0] == ';' || key[0] == '#')
     return false;
   if (!MakeFolders(Prof_Folder())) return false;
-  const std::string path = ResolveLink(Prof_Path(fileName));
+  const std::string shown = Prof_Path(fileName);
+  const std::string path = ResolveLink(shown);
   if (path.empty()) return false;
   std::string text;
-  const ReadResult read = ReadWholeFile(path, &text);
-  if (read == ReadResult::Failed) return false;  // never replace what could not be read
+  // Never replace what could not be read whole, nor what is no regular file.
+  if (!ReadProfile(path, shown, &text, true)) return false;
   const std::string updated = IniSet(text, section, key, value);
-  if (read == ReadResult::Ok && updated == text) return true;
+  if (!text.empty() && updated == text) return true;
   return ReplaceFileAtomically(path, updated);
 }

@@ -16,6 +16,8 @@
 #include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/trace.h"
+#include "platform/headless/trace_file.h"
+#include "render/renderer.h"
 #include "saver/saver.h"
 
 namespace {
@@ -44,14 +46,19 @@ std::string FramePath(const std::string& folder, int frame) {
   return folder + "/" + name;
 }
 
+// The first failure ends the run (a full disk fails every later picture too).
+void WritePicture(Capture& c, const std::string& path, const std::uint8_t* pixels, bool bottomUp) {
+  int error = 0;
+  if (c.failed || WritePng(path.c_str(), c.width, c.height, pixels, bottomUp, &error)) return;
+  CannotWrite(path, error);
+  c.failed = true;
+}
+
 void WriteFrame(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
   const RenderOptions& o = *c.options;
-  bool ok = true;
-  if (!o.png.empty() && c.frame == o.frames) ok = WritePng(o.png.c_str(), c.width, c.height, pixels, bottomUp) && ok;
-  if (o.pngEvery > 0 && c.frame % o.pngEvery == 0)
-    ok = WritePng(FramePath(o.outDir, c.frame).c_str(), c.width, c.height, pixels, bottomUp) && ok;
+  if (!o.png.empty() && c.frame == o.frames) WritePicture(c, o.png, pixels, bottomUp);
+  if (o.pngEvery > 0 && c.frame % o.pngEvery == 0) WritePicture(c, FramePath(o.outDir, c.frame), pixels, bottomUp);
   c.written = true;
-  c.failed = c.failed || !ok;
 }
 
 // Full screen: the frame is read from the back buffer, text and all, just
@@ -76,14 +83,9 @@ bool MakeOutputFolder(const std::string& folder) {
 int RunRender(const RenderOptions& o) {
   if (!o.configDir.empty()) Prof_SetFolder(o.configDir.c_str());
   if (o.pngEvery > 0 && !MakeOutputFolder(o.outDir)) return 1;
-  std::FILE* trace = nullptr;
-  if (!o.trace.empty()) {
-    trace = o.trace == "-" ? stdout : std::fopen(o.trace.c_str(), "w");
-    if (!trace) {
-      std::fprintf(stderr, "korvella-render: cannot write %s\n", o.trace.c_str());
-      return 1;
-    }
-  }
+  TraceFile traceFile;
+  if (!o.trace.empty() && !OpenTrace(traceFile, o.trace)) return 1;
+  std::FILE* const trace = traceFile.stream;
 
   Headless_SetClock(o.startTick);
   Headless_SetWorkMs(o.workMs);
@@ -108,7 +110,10 @@ int RunRender(const RenderOptions& o) {
   if (o.bench) ReserveFrames(stats, o.frames);
 
   ScreenSaverProc(window, WM_CREATE, 0, 0);
-  if (trace) TraceStart(trace, window);
+  if (trace) {
+    TraceStart(trace, window);
+    TraceFailed(traceFile);
+  }
 
   int missing = 0;  // frames that should have been written but never swapped
   for (int frame = 1; frame <= o.frames; ++frame) {
@@ -131,6 +136,7 @@ int RunRender(const RenderOptions& o) {
       AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
                particlePool.count);
     if (trace) TraceFrame(trace, frame);
+    if (capture.failed || (trace && TraceFailed(traceFile))) break;  // said already, or when the trace closes
   }
 
   ScreenSaverProc(window, WM_DESTROY, 0, 0);
@@ -140,23 +146,18 @@ int RunRender(const RenderOptions& o) {
     std::fprintf(stderr, "korvella-render: the saver did not post the quit message\n");
     status = 1;
   }
-  if (trace) {
-    const bool traceFailed = std::ferror(trace) != 0 || (trace != stdout && std::fclose(trace) != 0);
-    if (trace == stdout) std::fflush(stdout);
-    if (traceFailed) {
-      std::fprintf(stderr, "korvella-render: writing %s failed\n", o.trace.c_str());
-      status = 1;
-    }
-  }
-  if (capture.failed) {
-    std::fprintf(stderr, "korvella-render: a PNG file could not be written\n");
-    status = 1;
-  }
-  if (missing > 0) {
+  if (trace && !CloseTrace(traceFile, o.trace)) status = 1;
+  if (capture.failed) status = 1;
+  if (missing > 0 && !capture.failed) {
     std::fprintf(stderr, "korvella-render: %d frame(s) to be written were never drawn\n", missing);
     status = 1;
   }
   if (o.bench) PrintStats(stdout, stats);
-  // The window stays: the saver's globals release its context after main returns.
+  // The saver leaves its context to the Renderer's destruction at exit; the
+  // window must outlive it, so both go here, the context first.
+  GLimp_MakeCurrent(nullptr, nullptr);
+  if (renderer.context.rc) GLimp_DeleteContext(renderer.context.rc);
+  renderer.context = RenderContext{};
+  Headless_DestroyWindow(window);
   return status;
 }

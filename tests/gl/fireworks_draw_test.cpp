@@ -79,7 +79,8 @@ void makeTexture(Texture& t, std::uint8_t* pixels, int size, bool ring) {
 class FireworksDraw : public FireworksTest {
  protected:
   static void SetUpTestSuite() {
-    contextOk = (Headless_CreateGL(kWidth, kHeight, 32) != nullptr);
+    glWindow = Headless_CreateGL(kWidth, kHeight, 32);
+    contextOk = glWindow != nullptr;
     if (!contextOk) return;
     makeTexture(glowTexture, glowPixels, 64, false);
     makeTexture(bigGlowTexture, bigGlowPixels, 128, false);
@@ -88,6 +89,8 @@ class FireworksDraw : public FireworksTest {
   static void TearDownTestSuite() {
     // The images are the test's own: the textures must not free them.
     for (Texture* t : {&glowTexture, &bigGlowTexture, &ringTexture}) t->pixels = nullptr;
+    Headless_DestroyGL(glWindow);
+    glWindow = nullptr;
   }
   void SetUp() override {
     if (!contextOk) GTEST_SKIP() << "no OpenGL context";
@@ -124,10 +127,12 @@ class FireworksDraw : public FireworksTest {
   }
 
   static bool contextOk;
+  static HWND glWindow;
   Settings savedSettings;
   QualityProfile savedQuality;
 };
 bool FireworksDraw::contextOk = false;
+HWND FireworksDraw::glWindow = nullptr;
 
 const FbVertex* withTexCoord(const std::vector<FbPolygon>& polys, float s, float t, int from,
                              int to) {

@@ -2,6 +2,7 @@
 // arguments give the same pictures and the same trace, bit for bit.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +48,10 @@ class RenderTool : public ::testing::Test {
   }
 
   // Exit status of korvella-render with these arguments; stderr is kept.
-  int Run(const std::string& arguments) {
-    const std::string command =
-        std::string(kRender) + " " + arguments + " >'" + dir_ + "/stdout' 2>'" + dir_ + "/stderr'";
+  // prefix: a command that runs it, such as a time limit.
+  int Run(const std::string& arguments, const std::string& prefix = "") {
+    const std::string command = prefix + " " + std::string(kRender) + " " + arguments + " >'" + dir_ +
+                                "/stdout' 2>'" + dir_ + "/stderr'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -132,6 +134,77 @@ TEST_F(RenderTool, ScreenAndPreviewSizesReachTheOutput) {
   EXPECT_EQ(mismatches, 0);
   EXPECT_EQ(preview.rgb[(5 * 150 + 5) * 3], 0);  // outside the picture: black
   Res_DeleteBitmap(flower);
+}
+
+// A FIFO once blocked the start for good and a link to /dev/zero read until
+// memory ran out: now the run starts at once with the defaults, says so in
+// one line, and leaves the thing as it was. The time limit only ends a hang.
+TEST_F(RenderTool, ASettingsFileThatIsNoRegularFileGivesTheDefaults) {
+  const std::string settingsFile = config_ + "/Kvconfig.ini";
+  const struct {
+    const char* make;  // shell command making the settings file
+    mode_t type;
+  } cases[] = {
+      {"mkfifo", S_IFIFO},
+      {"ln -s /dev/zero", S_IFCHR},
+      {"mkdir", S_IFDIR},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(std::system((std::string(c.make) + " '" + settingsFile + "'").c_str()), 0) << c.make;
+    const std::string trace = dir_ + "/trace.jsonl";
+    EXPECT_EQ(Run("--size 64x48 --frames 2 --config '" + config_ + "' --trace '" + trace + "'", "timeout -s KILL 60"), 0)
+        << c.make << ": " << Stderr();
+    const std::string err = Stderr();
+    EXPECT_EQ(err.find("korvella-render: " + settingsFile + " is not a regular file; the defaults are used"), 0u)
+        << c.make << ": " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << c.make << ": " << err;
+    EXPECT_NE(ReadText(trace).find("\"settings\":{\"detail\":2,\"half\":0,\"land\":0,\"gamma\":10}"),
+              std::string::npos)
+        << c.make;
+    struct stat st;
+    ASSERT_EQ(stat(settingsFile.c_str(), &st), 0) << c.make;
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.make;
+    ASSERT_EQ(std::system(("rm -rf '" + settingsFile + "'").c_str()), 0);
+  }
+}
+
+// A picture or trace that cannot be written whole is one line naming the file
+// and the reason, exit status 1, and no partial file under its name: an older
+// file there stays as it was. Full disks: /dev/full, and a file size limit
+// on a real folder; then a folder the program may not write into (as nobody,
+// since root may write anywhere).
+TEST_F(RenderTool, AnOutputThatCannotBeWrittenWholeIsSaidAndLeftOut) {
+  const std::string out = dir_ + "/out";
+  ASSERT_EQ(std::system(("mkdir -p '" + out + "/frames' && chmod 755 '" + dir_ + "' '" + config_ + "'").c_str()), 0);
+  const std::string fullDisk = "bash -c 'trap \"\" XFSZ; ulimit -f 1; exec \"$@\"' limit";
+  const std::string nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const std::string common = "--size 320x240 --frames 60 --config '" + config_ + "' ";
+  const struct {
+    std::string arguments, prefix, file, reason;
+  } cases[] = {
+      {"--png /dev/full", "", "/dev/full", "No space left on device"},
+      {"--trace /dev/full", "", "/dev/full", "No space left on device"},
+      {"--png '" + out + "/a.png'", fullDisk, out + "/a.png", "File too large"},
+      {"--trace '" + out + "/a.jsonl'", fullDisk, out + "/a.jsonl", "File too large"},
+      {"--png-every 20 --out-dir '" + out + "/frames'", fullDisk, out + "/frames/frame_000020.png", "File too large"},
+      {"--png '" + out + "/b.png'", "chmod 555 '" + out + "'; " + nobody, out + "/b.png", "Permission denied"},
+      {"--trace '" + out + "/b.jsonl'", "chmod 555 '" + out + "'; " + nobody, out + "/b.jsonl", "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    const bool regular = c.file.rfind("/dev/", 0) != 0;
+    if (regular) std::ofstream(c.file) << "old";
+    EXPECT_EQ(Run(common + c.arguments, c.prefix), 1) << c.arguments;
+    const std::string err = Stderr();
+    EXPECT_EQ(err, "korvella-render: cannot write " + c.file + ": " + c.reason + "\n") << c.arguments;
+    if (regular) {
+      EXPECT_TRUE(ReadText(c.file) == "old") << c.arguments << ": the old file was overwritten";
+    }
+    ASSERT_EQ(std::system(("chmod 755 '" + out + "'").c_str()), 0);
+  }
+  // No temporary file is left behind either.
+  const std::string listing = dir_ + "/listing";
+  ASSERT_EQ(std::system(("ls -A '" + out + "' '" + out + "/frames' >'" + listing + "'").c_str()), 0);
+  EXPECT_EQ(ReadText(listing), out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
 }
 
 TEST_F(RenderTool, EveryKthFrameIsWrittenByNumber) {

@@ -18,6 +18,11 @@ class SaverWindowTest : public SettingsFileTest {
     quality = QualityProfile{};
   }
   void TearDown() override {
+    // What WM_DESTROY would release, for tests that end before it.
+    if (saver.previewDC) Dc_DeleteMemory(saver.previewDC);
+    if (saver.previewBitmap) Res_DeleteBitmap(saver.previewBitmap);
+    saver.previewDC = nullptr;
+    saver.previewBitmap = nullptr;
     GLimp_MakeCurrent(nullptr, nullptr);
     if (renderer.context.rc) GLimp_DeleteContext(renderer.context.rc);
     renderer.context = RenderContext{};

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/ini_text.h"
 #include "platform/common/profile.h"
 #include "platform/host.h"
 
@@ -56,6 +59,28 @@ class ProfileFile : public ::testing::Test {
       closedir(d);
     }
     return names;
+  }
+
+  // Runs body in a child with its stderr in a file, killed after a few
+  // seconds if it blocks. The child's exit status, or -1 when it was killed.
+  template <typename Body>
+  int InChild(Body body, std::string* err) {
+    const std::string errPath = root_ + "/stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+      std::freopen(errPath.c_str(), "w", stderr);
+      alarm(20);
+      const int code = body();
+      std::fflush(stderr);
+      _exit(code);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -2;
+    std::ifstream in(errPath);
+    std::stringstream s;
+    s << in.rdbuf();
+    *err = s.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   std::string root_, folder_;
@@ -104,12 +129,28 @@ TEST_F(ProfileFile, WritingChangesOnlyThatKey) {
       {"[param]\nhalf=1", "[param]\nhalf=1\ndetail=4\n"},
       {"x=1\n[param]\ndetail=bad\ngamma=12\n", "x=1\n[param]\ndetail=4\ngamma=12\n"},
       {"[param]\r\n", "[param]\r\ndetail=4\r\n"},
+      // A last line ending in a lone CR keeps it and gets only the LF (a
+      // second CR would join its value); the new line ends like the others.
+      {"[param]\r\ngamma=12\r", "[param]\r\ngamma=12\r\ndetail=4\r\n"},
+      {"[param]\ngamma=12\r", "[param]\ngamma=12\r\ndetail=4\n"},
+      {"[param]\r\ngamma=12\r\n[x]\r\ny=1\r", "[param]\r\ngamma=12\r\ndetail=4\r\n[x]\r\ny=1\r"},
+      {"[x]\r\ngamma=12\r\ny=1\r", "[x]\r\ngamma=12\r\ny=1\r\n[param]\r\ndetail=4\r\n"},
+      {"[param]\r", "[param]\r\ndetail=4\n"},
   };
+  // Keys that must read the same after the write as before it.
+  const struct {
+    const char *section, *key;
+  } others[] = {{"param", "half"}, {"param", "gamma"}, {"x", "y"}, {"x", "gamma"}, {"other", "detail"}};
   for (const auto& c : cases) {
     Put(c.before);
+    int before[5];
+    for (int i = 0; i < 5; ++i) before[i] = Prof_GetInt(others[i].section, others[i].key, -1, kFile);
     ASSERT_TRUE(Prof_WriteString("param", "detail", "4", kFile)) << c.before;
     EXPECT_EQ(Get(), c.after) << "from: " << c.before;
     EXPECT_EQ(Prof_GetInt("param", "detail", 0, kFile), 4);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(Prof_GetInt(others[i].section, others[i].key, -1, kFile), before[i])
+          << others[i].section << "." << others[i].key << " from: " << c.before;
   }
 }
 
@@ -183,6 +224,99 @@ TEST_F(ProfileFile, AnUnwritableFolderLeavesTheOldFileAndReportsFalse) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success; 3: could not drop root";
   EXPECT_EQ(Get(), old);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{kFile});
+}
+
+// A FIFO would block the open, a device would be read without end: anything
+// but a regular file counts as no file, said in one line, and is never
+// written into. A child does the reads so that a hang ends the test.
+TEST_F(ProfileFile, AnythingButARegularFileIsNoFileAndStaysAsItIs) {
+  const struct {
+    const char* what;
+    mode_t type;
+    int (*make)(const std::string& path, const std::string& root);
+  } cases[] = {
+      {"a FIFO", S_IFIFO, [](const std::string& p, const std::string&) { return mkfifo(p.c_str(), 0600); }},
+      {"a folder", S_IFDIR, [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0700); }},
+      {"a link to /dev/zero", S_IFCHR, [](const std::string& p, const std::string&) { return symlink("/dev/zero", p.c_str()); }},
+      {"a link to a FIFO", S_IFIFO,
+       [](const std::string& p, const std::string& root) {
+         const std::string fifo = root + "/fifo";
+         return mkfifo(fifo.c_str(), 0600) == 0 ? symlink(fifo.c_str(), p.c_str()) : -1;
+       }},
+  };
+  for (const auto& c : cases) {
+    mkdir(folder_.c_str(), 0700);
+    ASSERT_EQ(c.make(Path(), root_), 0) << c.what;
+    std::string err;
+    const int code = InChild(
+        [] {
+          int wrong = 0;
+          for (const char* key : {"detail", "half", "land", "gamma"})
+            wrong += Prof_GetInt("param", key, 77, kFile) != 77;
+          for (const char* key : {"detail", "half", "gamma", "land"})
+            wrong += Prof_WriteString("param", key, "4", kFile);
+          return wrong;
+        },
+        &err);
+    EXPECT_EQ(code, 0) << c.what << " (-1: blocked, killed)";
+    // One line for reading all keys, one for writing them.
+    const std::string said = Path() + " is not a regular file; ";
+    const std::size_t end = err.find('\n');
+    EXPECT_NE(err.substr(0, end).find(said + "the defaults are used"), std::string::npos) << c.what << ":\n" << err;
+    EXPECT_EQ(err.find(said + "the settings were not saved"), err.find(':', end) + 2) << c.what << ":\n" << err;
+    EXPECT_EQ(err.find('\n', end + 1), err.size() - 1) << c.what << ":\n" << err;
+    struct stat st;
+    ASSERT_EQ(stat(Path().c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.what << " was replaced";
+    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "' '" + root_ + "/fifo'").c_str()), 0);
+  }
+}
+
+// A regular file far beyond any settings file (one that keeps growing, say):
+// read up to a fixed size, then given up on, and never replaced.
+TEST_F(ProfileFile, AHugeFileIsNoFileAndIsNotReplaced) {
+  const std::string huge = "[param]\ndetail=3\n" + std::string(2 << 20, ';') + "\n";
+  Put(huge);
+  std::string err;
+  const int code = InChild(
+      [] { return (Prof_GetInt("param", "detail", 2, kFile) == 2 ? 0 : 1) + Prof_WriteString("param", "gamma", "9", kFile); },
+      &err);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(err.find(Path() + " is larger than "), std::string::npos) << err;
+  EXPECT_TRUE(Get() == huge);
+}
+
+// Lines without '=' or with '[' and no ']' once made every line search the
+// rest of the file. Ten times the lines may take about ten times as long,
+// never a hundred; the bound is loose so that a busy machine stays inside it.
+TEST(IniText, ParsingTimeGrowsLinearlyWithTheFile) {
+  const auto text = [](int lines) {
+    std::string t = "[param]\n";
+    for (int i = 0; i < lines; ++i) t += i % 2 ? "no equals sign\n" : "[no bracket\n";
+    return t + "detail=3\n";
+  };
+  // Fastest of a few rounds of `repeat` parses, per parse.
+  const auto seconds = [](const std::string& t, int repeat) {
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < repeat; ++i) {
+        std::string value;
+        EXPECT_TRUE(IniFind(t, "param", "detail", &value));
+        EXPECT_EQ(value, "3");
+        EXPECT_EQ(IniSet(t, "param", "gamma", "9").size(), t.size() + 8);
+      }
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best / repeat;
+  };
+  const std::string small = text(5000), large = text(50000);
+  const double smallSeconds = seconds(small, 10), largeSeconds = seconds(large, 1);
+  RecordProperty("small_ms", std::to_string(smallSeconds * 1e3));
+  RecordProperty("large_ms", std::to_string(largeSeconds * 1e3));
+  std::printf("parse: %d bytes %.3f ms, %d bytes %.3f ms, ratio %.1f\n", int(small.size()), smallSeconds * 1e3,
+              int(large.size()), largeSeconds * 1e3, largeSeconds / smallSeconds);
+  EXPECT_LT(largeSeconds, 30 * smallSeconds);
 }
 
 TEST(ProfileFolder, FollowsTheConfigHomeConvention) {

@@ -72,4 +72,46 @@ TEST_F(SettingsTest, DecimalTextRoundTrips) {
   }
 }
 
+// A value the dialog does not offer is used as before, and said in one line
+// naming the file, the key and what is used instead.
+TEST_F(SettingsTest, ValuesTheDialogDoesNotOfferAreSaidOnceEach) {
+  const struct {
+    const char* file;
+    const char* said;  // after "<program>: <path>: "; null: nothing
+  } cases[] = {
+      {"[param]\ndetail=high\n", "detail holds no whole number; using 2"},
+      {"[param]\ngamma=\n", "gamma holds no whole number; using 10"},
+      {"[param]\ndetail=9\n", "detail=9 is outside 1 to 4; using 4"},
+      {"[param]\ndetail=-3\n", "detail=-3 is outside 1 to 4; using 1"},
+      {"[param]\nhalf=2\n", "half=2 is neither 0 nor 1; using its lowest bit, 0 (off)"},
+      {"[param]\nland=-1\n", "land=-1 is neither 0 nor 1; using its lowest bit, 1 (on)"},
+      {"[param]\ngamma=30\n", "gamma=30 is outside 5 to 15; the saver uses it as it is, the dialog 15"},
+      {"[param]\ngamma=4\n", "gamma=4 is outside 5 to 15; the saver uses it as it is, the dialog 5"},
+      {"[param]\ndetail=1\nhalf=1\nland=0\ngamma=5\n", nullptr},
+      {"[param]\ndetail=4\ngamma=15\nother=x\n", nullptr},
+      {"[elsewhere]\ndetail=9\ngamma=x\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.file);
+    testing::internal::CaptureStderr();
+    LoadSettings();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!c.said) {
+      EXPECT_EQ(err, "") << c.file;
+      continue;
+    }
+    const std::string line = Path() + ": " + c.said + "\n";
+    EXPECT_GE(err.size(), line.size()) << c.file;
+    EXPECT_EQ(err.find(line), err.size() - line.size()) << c.file << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << c.file << err;
+  }
+  // What the lines say is what LoadSettings made of the values.
+  WriteFile("[param]\ndetail=9\nhalf=2\nland=-1\ngamma=30\n");
+  LoadSettings();
+  EXPECT_EQ(settings.detail, 4);
+  EXPECT_FALSE(settings.half);
+  EXPECT_TRUE(settings.land);
+  EXPECT_EQ(settings.gamma, 30);
+}
+
 }  // namespace

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The unit and GL tests and a few hundred frames of korvella-render at every
+# detail, built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer; the first report fails the run. Builds only
+# what it runs, into build-san/ (or $KORVELLA_SAN_BUILD).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${KORVELLA_SAN_BUILD:-$top/build-san}
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVELLA_X11=OFF -DKORVELLA_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$sanitize -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korvella_tests korvella-render
+
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+
+# The real saver over 300 frames at each detail with the landscape, and the
+# preview, each a process of its own so that its exit is checked for leaks.
+render=$build/platform/headless/korvella-render
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for detail in 1 2 3 4; do
+  printf '[param]\ndetail=%d\nland=1\nhalf=%d\n' "$detail" $((detail == 2)) >"$work/Kvconfig.ini"
+  "$render" --size 320x240 --frames 300 --config "$work" --png "$work/detail$detail.png" --trace "$work/trace.jsonl"
+done
+"$render" --preview 152x112 --frames 100 --config "$work" --png "$work/preview.png"
+echo "sanitizer run: no reports"
