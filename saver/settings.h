@@ -16,11 +16,21 @@ struct QualityProfile {
   float particleSizeScale = 0.10714286f;
 };
 
+// Values given on a host's command line for one run; they win over the file
+// and are never written. -1 leaves a setting to the file.
+struct SettingOverrides {
+  int detail = -1;
+  int half = -1;
+  int land = -1;
+  int gamma = -1;
+};
+
 constexpr const char* kSettingsFile = "Kvconfig.ini";
 constexpr const char* kSettingsSection = "param";
 
 void LoadSettings();
-void SaveSettings();
+bool SaveSettings();  // false when a write failed; the keys after it are not tried
 
 extern Settings settings;
 extern QualityProfile quality;
+extern SettingOverrides settingOverrides;

@@ -10,6 +10,7 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
+#include "frame/frame_meter.h"
 #include "platform/common/atomic_file.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/profile.h"
@@ -17,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/trace.h"
 #include "saver/saver.h"
+#include "saver/settings.h"
 
 namespace {
 
@@ -75,6 +77,8 @@ bool MakeOutputFolder(const std::string& folder) {
 
 int RunRender(const RenderOptions& o) {
   if (!o.configDir.empty()) Prof_SetFolder(o.configDir.c_str());
+  settingOverrides = o.settings;
+  frameMeter.keepText = o.fps;
   if (o.pngEvery > 0 && !MakeOutputFolder(o.outDir)) return 1;
   std::FILE* trace = nullptr;
   if (!o.trace.empty()) {

@@ -272,6 +272,14 @@ std::string Korvella() { return KORVELLA_BINARY; }
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult EndedBySignal(int status, int number) {
+  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with status " << WEXITSTATUS(status);
+  if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "did not end";
+  if (WTERMSIG(status) != number) return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(status);
+  if (WCOREDUMP(status)) return ::testing::AssertionFailure() << "dumped core";
+  return ::testing::AssertionSuccess();
+}
+
 void KorvellaTest::SetUp() {
   ASSERT_TRUE(x.Start(ServerArgs())) << "Xvfb did not start";
   ASSERT_FALSE(config.path.empty());
