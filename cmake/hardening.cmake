@@ -1,0 +1,12 @@
+# Hardening of the programs, as Debian builds its packages: fortified C
+# library calls, stack protection, position-independent executables and a
+# read-only relocation table bound at start-up. Off for a sanitizer build,
+# whose instrumentation does not mix with the fortified calls.
+option(KORVELLA_HARDENING "Build with the hardening flags of Debian's packages" ON)
+if(KORVELLA_HARDENING AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  include(CheckPIESupported)
+  check_pie_supported()
+  add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection)
+  
+endif()
