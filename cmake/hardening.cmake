@@ -8,5 +8,5 @@ if(KORVELLA_HARDENING AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   include(CheckPIESupported)
   check_pie_supported()
   add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection)
-  
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
 endif()
