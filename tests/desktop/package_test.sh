@@ -87,8 +87,8 @@ doc=$root/usr/share/doc/korvella
 zcat "$doc/changelog.gz" | head -n1 | grep -q "^korvella ($(field Version)) " ||
   fail "the changelog does not start with version $(field Version): $(zcat "$doc/changelog.gz" | head -n1)"
 
-# lintian: no error or warning (its notes of information are shown, not counted).
-lintian --fail-on error,warning --info --display-info "$deb" >"$scratch/lintian.log" 2>&1 ||
+# lintian: no error, warning or note of information (hardening, stripping).
+lintian --fail-on error,warning,info --display-info "$deb" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$scratch/lintian.log")"
 grep -v 'root privileges' "$scratch/lintian.log" || true
 
