@@ -110,17 +110,7 @@ TEST_P(DialogLeave, KeepsTheFileAsItWas) {
   ASSERT_TRUE(Press({"Down", "Tab", "space", "Tab", "space", "Tab", "Right", "Right"}));
   ExpectEscapeAndEnterKeepItOpen();
   ASSERT_TRUE(Press(GetParam().keys));
-  if (GetParam().closeBox) {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = dialog;
-    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display, dialog, False, NoEventMask, &event);
-    XFlush(x.display);
-  }
+  if (GetParam().closeBox) x.CloseBox(dialog);
   ASSERT_TRUE(korvella.WaitExit(30000)) << GetParam().name << " did not close the dialog";
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
   EXPECT_EQ(ReadFile(config.SettingsFile()), before);

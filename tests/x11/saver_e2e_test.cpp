@@ -281,15 +281,7 @@ TEST_F(SaverE2E, GeometryRunsInAWindowOfItsOwnUntilItIsClosed) {
   EXPECT_TRUE(ShowsLiveFireworks(x, window, 320, 240)) << korvella.Stderr();
   EXPECT_FALSE(x.KeyboardGrabbedElsewhere()) << "a trial window must leave the input alone";
 
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x.display, window, False, NoEventMask, &event);
-  XFlush(x.display);
+  x.CloseBox(window);
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << "closing the window did not end the run";
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
 }

@@ -44,6 +44,8 @@ struct XvfbServer {
   // Top-level windows (children of the root), bottom to top.
   std::vector<Window> TopLevels() const;
   Window FindByName(const std::string& name) const;  // 0 when none is mapped
+  // What a window manager sends when the user clicks a window's close box.
+  void CloseBox(Window window) const;
   // Whether another client holds the keyboard grab.
   bool KeyboardGrabbedElsewhere() const;
 };
