@@ -132,13 +132,14 @@ TEST_F(DialogE2E, TheGammaSliderShowsItsValue) {
   ASSERT_NE(dialog, 0u) << korvella.Stderr();
   ASSERT_TRUE(Press(ToSlider()));
   Screenshot before;
+  int alike = 0;
   ASSERT_TRUE(PollUntil(
       [&] {
-        // Settled: two grabs in a row alike.
+        // Settled, the focus drawn: five grabs in a row alike, over 100 ms.
         Screenshot shot = x.Grab(dialog);
-        bool same = !shot.rgb.empty() && shot.rgb == before.rgb;
+        alike = !shot.rgb.empty() && shot.rgb == before.rgb ? alike + 1 : 0;
         before = shot;
-        return same;
+        return alike >= 4;
       },
       kOpenMs));
   ASSERT_TRUE(Press({"Right"}));
