@@ -13,6 +13,20 @@ file(MAKE_DIRECTORY ${KORVELLA_PACKAGING_OUT})
 
 if(TARGET korvella)
   install(TARGETS korvella RUNTIME DESTINATION ${KORVELLA_HACK_DIR})
+  # A stripped install (the package) also loses the compiler's notes, as
+  # Debian's own packages do.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KORVELLA_HACK_DIR}/korvella\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+
+  # MATE's screen saver lists the entries of applications/screensavers/ and
+  # runs their command with the window in XSCREENSAVER_WINDOW.
+  install(CODE "
+    set(KORVELLA_HACK_PATH \"\${CMAKE_INSTALL_PREFIX}/${KORVELLA_HACK_DIR}/korvella\")
+    configure_file(\"${KORVELLA_PACKAGING_DIR}/korvella-screensaver.desktop.in\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers/korvella.desktop\" @ONLY)")
 
   # A relative link, so the installed tree can move (DESTDIR, cpack, dpkg -x).
   file(RELATIVE_PATH korvella_link_target
@@ -34,15 +48,26 @@ add_custom_command(
   COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella.6
   DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella.6
   VERBATIM)
-add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz)
+add_custom_command(
+  OUTPUT ${KORVELLA_PACKAGING_OUT}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/changelog ${KORVELLA_PACKAGING_OUT}/changelog
+  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/changelog
+  DEPENDS ${KORVELLA_PACKAGING_DIR}/changelog
+  VERBATIM)
+add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz ${KORVELLA_PACKAGING_OUT}/changelog.gz)
 install(FILES ${KORVELLA_PACKAGING_OUT}/korvella.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# What Debian's policy asks of every package's documentation folder.
+install(FILES ${KORVELLA_PACKAGING_DIR}/copyright ${KORVELLA_PACKAGING_OUT}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvella)
 
 # cpack -G DEB: dependencies come from the libraries the program links
 # (dpkg-shlibdeps, in dpkg-dev).
 set(CPACK_PACKAGE_NAME korvella)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Korvella developers")
-set(CPACK_PACKAGE_CONTACT "Korvella developers <korvella@localhost>")
+set(KORVELLA_MAINTAINER "Korvella developers <developers@korvella.example>" CACHE STRING
+  "The Debian package's maintainer, name <address>")
+set(CPACK_PACKAGE_CONTACT "${KORVELLA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "night-time firework display screen saver (OpenGL)")
 # Debian's long description: lines of at most 80 columns.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

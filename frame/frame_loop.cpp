@@ -84,7 +84,7 @@ void PaceLaunches(FrameState& f) {
   f.launchCount += 1;
   DesignShell();
   Launch(particlePool, shellRing.recipes[shellRing.index].rocket);
-  if (f.launchCount == 8) SetDisplay(frameMeter, false, 1000);
+  if (f.launchCount == 8 && !frameMeter.keepText) SetDisplay(frameMeter, false, 1000);
   f.launchedThisFrame = true;
 }
 

@@ -9,6 +9,7 @@
 struct FrameMeter {
   bool started = false;
   bool showText = true;
+  bool keepText = false;  // a host's -fps: the frame loop never turns the text off
   std::uint32_t lastTick = 0;
   int frames = 0;
   int windowMs = 1000;

@@ -116,6 +116,9 @@ void Dc_BitBlt(HDC target, int x, int y, int width, int height, HDC source, int 
 // A value that is not a decimal 32-bit integer counts as missing.
 int Prof_GetInt(const char* section, const char* key, int defaultValue, const char* fileName);
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName);
+// Right after a Prof_WriteString that failed: a message box naming the file
+// and the reason that call failed.
+void Prof_ShowWriteError(HWND owner, const char* fileName);
 
 // ---- Dialog controls -------------------------------------------------------
 void Dlg_CheckButton(HWND dialog, int id, bool checked);

@@ -26,7 +26,7 @@ void ShowSettings(HWND dialog) {
   Dlg_CheckButton(dialog, IDC_LANDSCAPE, settings.land);
 }
 
-void StoreSettings(HWND dialog) {
+bool StoreSettings(HWND dialog) {
   settings.half = Dlg_IsButtonChecked(dialog, IDC_HALF_SIZE);
   settings.gamma = Dlg_TrackbarGetPos(dialog, IDC_GAMMA);
   settings.land = Dlg_IsButtonChecked(dialog, IDC_LANDSCAPE);
@@ -34,7 +34,7 @@ void StoreSettings(HWND dialog) {
   else if (Dlg_IsButtonChecked(dialog, IDC_MID)) settings.detail = 2;
   else if (Dlg_IsButtonChecked(dialog, IDC_MAXIMUM)) settings.detail = 4;
   else settings.detail = 1;
-  SaveSettings();
+  return SaveSettings();
 }
 
 // Back to the defaults on screen only; Half size is left as it is.
@@ -61,7 +61,12 @@ int ScreenSaverConfigureDialog(HWND dialog, unsigned message, WPARAM wParam, LPA
       // The whole wParam: a click on the control, notification code 0.
       switch (wParam) {
         case IDC_OK:
-          StoreSettings(dialog);
+          // A save that failed is said, and the dialog stays open: the user
+          // may fix the folder and press OK again, or cancel.
+          if (!StoreSettings(dialog)) {
+            Prof_ShowWriteError(dialog, kSettingsFile);
+            return 1;
+          }
           Dlg_End(dialog, 0);
           return 1;
         case IDC_CANCEL:

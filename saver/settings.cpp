@@ -7,6 +7,7 @@
 
 Settings settings;
 QualityProfile quality;
+SettingOverrides settingOverrides;
 
 namespace {
 
@@ -32,10 +33,10 @@ int ReadKey(const char* key, int defaultValue) {
   return Prof_GetInt(kSettingsSection, key, defaultValue, kSettingsFile);
 }
 
-void WriteKey(const char* key, int value) {
+bool WriteKey(const char* key, int value) {
   char text[12];
   IntToText(value, text);
-  Prof_WriteString(kSettingsSection, key, text, kSettingsFile);
+  return Prof_WriteString(kSettingsSection, key, text, kSettingsFile);
 }
 
 int ClampDetail(int detail) {
@@ -52,13 +53,17 @@ void LoadSettings() {
   settings.detail = ClampDetail(detail);
   settings.land = (ReadKey("land", 0) & 1) != 0;
   settings.gamma = ReadKey("gamma", 10);
+  const SettingOverrides& o = settingOverrides;
+  if (o.detail >= 0) settings.detail = o.detail;
+  if (o.half >= 0) settings.half = o.half != 0;
+  if (o.land >= 0) settings.land = o.land != 0;
+  if (o.gamma >= 0) settings.gamma = o.gamma;
 }
 
-void SaveSettings() {
-  WriteKey("detail", settings.detail);
-  WriteKey("half", settings.half ? 1 : 0);
-  WriteKey("gamma", settings.gamma);
-  WriteKey("land", settings.land ? 1 : 0);
+bool SaveSettings() {
+  // The first failure ends it, so the host can still tell why it failed.
+  return WriteKey("detail", settings.detail) && WriteKey("half", settings.half ? 1 : 0) &&
+         WriteKey("gamma", settings.gamma) && WriteKey("land", settings.land ? 1 : 0);
 }
 
 bool SettingsValueNote(const char* key, int stored, char* note, int size) {

@@ -16,11 +16,20 @@ struct QualityProfile {
   float particleSizeScale = 0.10714286f;
 };
 
+// Values given on a host's command line for one run; they win over the file
+// and are never written. -1 leaves a setting to the file.
+struct SettingOverrides {
+  int detail = -1;
+  int half = -1;
+  int land = -1;
+  int gamma = -1;
+};
+
 constexpr const char* kSettingsFile = "Kvconfig.ini";
 constexpr const char* kSettingsSection = "param";
 
 void LoadSettings();
-void SaveSettings();
+bool SaveSettings();  // false when a write failed; the keys after it are not tried
 
 // The dialog offers detail 1 to 4, check boxes (0 or 1) and gamma 5 to 15.
 constexpr int kGammaLowest = 5;
@@ -34,3 +43,4 @@ bool SettingsValueNote(const char* key, int stored, char* note, int size);
 
 extern Settings settings;
 extern QualityProfile quality;
+extern SettingOverrides settingOverrides;

@@ -12,7 +12,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool x11-utils x11-xserver-utils x11-apps xscreensaver
-    desktop-file-utils libxml2-utils groff-base)
+    desktop-file-utils libxml2-utils groff-base lintian)
 fi
 
 missing=()

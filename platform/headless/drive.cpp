@@ -10,6 +10,7 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
+#include "frame/frame_meter.h"
 #include "platform/common/atomic_file.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/profile.h"
@@ -19,6 +20,7 @@
 #include "platform/headless/trace_file.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
+#include "saver/settings.h"
 
 namespace {
 
@@ -82,6 +84,8 @@ bool MakeOutputFolder(const std::string& folder) {
 
 int RunRender(const RenderOptions& o) {
   if (!o.configDir.empty()) Prof_SetFolder(o.configDir.c_str());
+  settingOverrides = o.settings;
+  frameMeter.keepText = o.fps;
   if (o.pngEvery > 0 && !MakeOutputFolder(o.outDir)) return 1;
   TraceFile traceFile;
   if (!o.trace.empty() && !OpenTrace(traceFile, o.trace)) return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/common/printable.h"
 #include "platform/headless/drive.h"
 #include "platform/headless/options.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   RenderOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, &options, &error)) {
-    std::fprintf(stderr, "korvella-render: %s\n", error.c_str());
+    std::fprintf(stderr, "korvella-render: %s\n", Printable(error).c_str());
     return 2;
   }
   if (options.help) {

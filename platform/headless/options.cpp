@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/setting_options.h"
+
 const char* const kRenderUsage =
     "usage: korvella-render [options]\n"
     "Runs the saver offscreen on a simulated clock; the same options give the same pixels.\n"
@@ -14,6 +16,10 @@ const char* const kRenderUsage =
     "  --work-ms MS      simulated rendering time of each frame (0)\n"
     "  --frames N        frames to run before the window is closed (100)\n"
     "  --config DIR      folder of the settings file Kvconfig.ini\n"
+    "  --detail N        1..4 or low, mid, high, maximum, instead of the file's (not written)\n"
+    "  --landscape, --no-landscape, --half, --no-half, --gamma 5..15\n"
+    "                    the other settings, the same way\n"
+    "  --fps             the rate text for the whole run\n"
     "  --png FILE        write the last frame as PNG\n"
     "  --png-every K     with --out-dir: write every K-th frame as frame_NNNNNN.png\n"
     "  --out-dir DIR     folder for --png-every (created when missing)\n"
@@ -69,6 +75,17 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
     };
     if (name == "--bench") {
       if (!flag(&o->bench)) return false;
+      continue;
+    }
+    if (name == "--fps") {
+      if (!flag(&o->fps)) return false;
+      continue;
+    }
+    const SettingOptionKind setting =
+        name.compare(0, 2, "--") == 0 ? KindOfSettingOption(name.c_str() + 2) : SettingOptionKind::None;
+    if (setting != SettingOptionKind::None) {
+      if (setting == SettingOptionKind::Valued && !value && i + 1 < argc) value = argv[++i];
+      if (!ApplySettingOption(name.c_str() + 2, name.c_str(), value, &o->settings, error)) return false;
       continue;
     }
     if (name == "--help" || name == "-h") {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "saver/settings.h"
+
 struct RenderOptions {
   int width = 1024, height = 768;  // the screen
   int bits = 32;                   // its colour depth: 16, 24 or 32
@@ -16,6 +18,8 @@ struct RenderOptions {
   int pngEvery = 0;          // with outDir: every K-th frame
   std::string outDir;
   std::string trace;         // JSON lines; "-" is standard output
+  SettingOverrides settings;  // --detail, --landscape, ...: this run only
+  bool fps = false;           // the rate text for the whole run
   bool bench = false;
   bool help = false;
 };

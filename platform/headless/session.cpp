@@ -2,6 +2,7 @@
 // message boxes.
 #include <cstdio>
 
+#include "platform/common/profile_error.h"
 #include "platform/headless/headless_state.h"
 
 HeadlessSession session;
@@ -22,6 +23,10 @@ void Sys_MessageBox(HWND, const char* text, const char* caption) {
   std::snprintf(session.lastMessageBox, sizeof session.lastMessageBox, "%s: %s",
                 caption ? caption : "", text ? text : "");
   std::fprintf(stderr, "%s\n", session.lastMessageBox);
+}
+
+void Prof_ShowWriteError(HWND owner, const char* fileName) {
+  Sys_MessageBox(owner, Prof_WriteErrorText(fileName).c_str(), "Korvella");
 }
 
 int Headless_CursorCount() { return session.cursorCount; }

@@ -4,6 +4,9 @@
 #include "platform/x11/gtk_dialog.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glib-unix.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,10 +18,11 @@
 #include "platform/x11/x11_host.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "saver/dialog.h"
 
 struct DialogWidgets;
 
-struct DialogControl {
+struct ControlWidget {
   DialogWidgets* owner;
   const ControlTemplate* control;
   GtkWidget* widget;
@@ -28,7 +32,7 @@ struct DialogControl {
 struct DialogWidgets {
   HostWindow* window = nullptr;
   GtkWidget* dialog = nullptr;
-  std::vector<DialogControl> controls;
+  std::vector<ControlWidget> controls;
   std::vector<GtkWidget*> hiddenRadios;  // one per radio group
   int muted = 0;  // changes made through Dlg_* send no commands
   bool ended = false;
@@ -37,9 +41,9 @@ struct DialogWidgets {
 
 namespace {
 
-DialogControl* Find(HWND dialog, int id) {
+ControlWidget* Find(HWND dialog, int id) {
   if (!dialog || !dialog->dialog) return nullptr;
-  for (DialogControl& c : dialog->dialog->controls)
+  for (ControlWidget& c : dialog->dialog->controls)
     if (c.control->id == id) return &c;
   return nullptr;
 }
@@ -47,7 +51,7 @@ DialogControl* Find(HWND dialog, int id) {
 // A button click is a command whose wParam is the control id (notification
 // code 0), as the dialog procedure expects.
 void OnClicked(GtkButton* button, gpointer data) {
-  DialogControl* c = static_cast<DialogControl*>(data);
+  ControlWidget* c = static_cast<ControlWidget*>(data);
   DialogWidgets* d = c->owner;
   if (d->muted || d->ended) return;
   // GTK also "clicks" the radio button that a click turned off.
@@ -73,6 +77,18 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   DialogWidgets* d = static_cast<DialogWidgets*>(data);
   if (!d->ended) ScreenSaverConfigureDialog(d->window, WM_CLOSE, 0, 0);
   return TRUE;  // the dialog is destroyed when the loop ends
+}
+
+DialogWidgets* openDialog = nullptr;  // the one dialog, for the stop signals
+
+// SIGTERM, SIGINT and SIGHUP close the dialog as Cancel does (nothing is
+// saved); the program then ends by the signal. A message box open over the
+// dialog closes too, as it does in a saver run.
+gboolean OnStopSignal(gpointer data) {
+  stopSignal = GPOINTER_TO_INT(data);
+  DialogWidgets* d = openDialog;
+  if (d && !d->ended) ScreenSaverConfigureDialog(d->window, WM_COMMAND, IDC_CANCEL, 0);
+  return G_SOURCE_CONTINUE;
 }
 
 void OnDestroy(GtkWidget*, gpointer data) {
@@ -128,7 +144,7 @@ GtkWidget* MakeWidget(DialogWidgets* d, const ControlTemplate& control, GtkWidge
       // Every group has a hidden member, so that "no button checked" exists
       // as it does in the dialog's original platform.
       GtkWidget* none = nullptr;
-      for (DialogControl& existing : d->controls)
+      for (ControlWidget& existing : d->controls)
         if (existing.control->kind == ControlKind::Radio && existing.control->radioGroup == control.radioGroup &&
             !control.radioGroup.empty())
           none = existing.noneOfGroup;
@@ -164,7 +180,9 @@ GtkWidget* MakeWidget(DialogWidgets* d, const ControlTemplate& control, GtkWidge
       // The platform's trackbar starts at 0..100, position 0.
       GtkAdjustment* adjustment = gtk_adjustment_new(0, 0, 100, 1, 2, 0);
       GtkWidget* scale = gtk_scale_new(GTK_ORIENTATION_HORIZONTAL, adjustment);
-      gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
+      // The position is shown beside the slider, so the user sees the value chosen.
+      gtk_scale_set_draw_value(GTK_SCALE(scale), TRUE);
+      gtk_scale_set_value_pos(GTK_SCALE(scale), GTK_POS_RIGHT);
       gtk_scale_set_digits(GTK_SCALE(scale), 0);
       gtk_range_set_round_digits(GTK_RANGE(scale), 0);
       SetTicks(GTK_SCALE(scale), control);
@@ -187,7 +205,7 @@ void UnitScale(DialogWidgets* d, double* sx, double* sy) {
   pango_font_metrics_unref(metrics);
   *sx = charWidth / 4;
   *sy = charHeight / 8;
-  for (const DialogControl& c : d->controls) {
+  for (const ControlWidget& c : d->controls) {
     if (!c.widget || c.control->kind == ControlKind::Picture) continue;
     GtkRequisition natural;
     gtk_widget_get_preferred_size(c.widget, nullptr, &natural);
@@ -225,7 +243,7 @@ void Build(DialogWidgets* d, const DialogTemplate& description) {
 
   d->controls.reserve(description.controls.size());
   for (const ControlTemplate& control : description.controls) {
-    DialogControl c = {d, &control, nullptr, nullptr};
+    ControlWidget c = {d, &control, nullptr, nullptr};
     c.widget = MakeWidget(d, control, &c.noneOfGroup);
     if (c.widget) gtk_widget_show(c.widget);  // hidden widgets measure 0 x 0
     d->controls.push_back(c);
@@ -233,12 +251,12 @@ void Build(DialogWidgets* d, const DialogTemplate& description) {
   // Group boxes go underneath: they are frames around the controls, which
   // the fixed container draws later and so on top.
   for (int pass = 0; pass < 2; ++pass)
-    for (DialogControl& c : d->controls)
+    for (ControlWidget& c : d->controls)
       if (c.widget && (c.control->kind == ControlKind::Group) == (pass == 0)) gtk_fixed_put(GTK_FIXED(fixed), c.widget, 0, 0);
 
   double sx = 1, sy = 1;
   UnitScale(d, &sx, &sy);
-  for (DialogControl& c : d->controls) {
+  for (ControlWidget& c : d->controls) {
     if (!c.widget) continue;
     const DialogRect& r = c.control->rect;
     gtk_fixed_move(GTK_FIXED(fixed), c.widget, Px(r.x, sx), Px(r.y, sy));
@@ -279,6 +297,11 @@ int RunConfigurationDialog() {
   window.dialog = &widgets;
   Build(&widgets, description);
 
+  openDialog = &widgets;
+  guint signalSources[3] = {};
+  const int stopSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+  for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(stopSignals[i], OnStopSignal, GINT_TO_POINTER(stopSignals[i]));
+
   ScreenSaverConfigureDialog(&window, WM_INITDIALOG, 0, 0);
   if (!widgets.ended) {
     gtk_widget_show_all(widgets.dialog);
@@ -287,13 +310,16 @@ int RunConfigurationDialog() {
   if (widgets.dialog) gtk_widget_destroy(widgets.dialog);
   for (GtkWidget* hidden : widgets.hiddenRadios) g_object_unref(hidden);
   while (gtk_events_pending()) gtk_main_iteration();
+  for (guint source : signalSources) g_source_remove(source);
+  openDialog = nullptr;
+  if (stopSignal) EndBySignal(stopSignal);
   return 0;
 }
 
 // ---- host.h: dialog controls
 
 void Dlg_CheckButton(HWND dialog, int id, bool checked) {
-  DialogControl* c = Find(dialog, id);
+  ControlWidget* c = Find(dialog, id);
   if (!c || !GTK_IS_TOGGLE_BUTTON(c->widget)) return;
   GtkToggleButton* button = GTK_TOGGLE_BUTTON(c->widget);
   ++c->owner->muted;
@@ -307,20 +333,20 @@ void Dlg_CheckButton(HWND dialog, int id, bool checked) {
 }
 
 bool Dlg_IsButtonChecked(HWND dialog, int id) {
-  DialogControl* c = Find(dialog, id);
+  ControlWidget* c = Find(dialog, id);
   return c && GTK_IS_TOGGLE_BUTTON(c->widget) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->widget));
 }
 
 namespace {
 
-GtkRange* TrackbarOf(HWND dialog, int id, DialogControl** control) {
-  DialogControl* c = Find(dialog, id);
+GtkRange* TrackbarOf(HWND dialog, int id, ControlWidget** control) {
+  ControlWidget* c = Find(dialog, id);
   if (!c || c->control->kind != ControlKind::Trackbar || !c->widget) return nullptr;
   *control = c;
   return GTK_RANGE(c->widget);
 }
 
-void SetRange(DialogControl* c, GtkRange* range, double lower, double upper) {
+void SetRange(ControlWidget* c, GtkRange* range, double lower, double upper) {
   ++c->owner->muted;
   gtk_range_set_range(range, lower, upper);  // also clamps the position
   SetTicks(GTK_SCALE(range), *c->control);
@@ -330,7 +356,7 @@ void SetRange(DialogControl* c, GtkRange* range, double lower, double upper) {
 }  // namespace
 
 void Dlg_TrackbarSetRangeMin(HWND dialog, int id, int minimum, bool) {
-  DialogControl* c = nullptr;
+  ControlWidget* c = nullptr;
   GtkRange* range = TrackbarOf(dialog, id, &c);
   if (!range) return;
   double upper = gtk_adjustment_get_upper(gtk_range_get_adjustment(range));
@@ -338,7 +364,7 @@ void Dlg_TrackbarSetRangeMin(HWND dialog, int id, int minimum, bool) {
 }
 
 void Dlg_TrackbarSetRangeMax(HWND dialog, int id, int maximum, bool) {
-  DialogControl* c = nullptr;
+  ControlWidget* c = nullptr;
   GtkRange* range = TrackbarOf(dialog, id, &c);
   if (!range) return;
   double lower = gtk_adjustment_get_lower(gtk_range_get_adjustment(range));
@@ -346,7 +372,7 @@ void Dlg_TrackbarSetRangeMax(HWND dialog, int id, int maximum, bool) {
 }
 
 void Dlg_TrackbarSetPos(HWND dialog, int id, int position, bool) {
-  DialogControl* c = nullptr;
+  ControlWidget* c = nullptr;
   GtkRange* range = TrackbarOf(dialog, id, &c);
   if (!range) return;
   ++c->owner->muted;
@@ -355,7 +381,7 @@ void Dlg_TrackbarSetPos(HWND dialog, int id, int position, bool) {
 }
 
 int Dlg_TrackbarGetPos(HWND dialog, int id) {
-  DialogControl* c = nullptr;
+  ControlWidget* c = nullptr;
   GtkRange* range = TrackbarOf(dialog, id, &c);
   return range ? static_cast<int>(std::lround(gtk_range_get_value(range))) : 0;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/common/printable.h"
+#include "platform/common/profile_error.h"
 #include "platform/x11/gtk_dialog.h"
 #include "platform/x11/x11_host.h"
 
@@ -44,7 +46,7 @@ void Sys_MessageBox(HWND owner, const char* text, const char* caption) {
   if (!caption) caption = "";
   bool saverRun = !(owner && owner->role == WindowRole::Dialog);
   if (!EnsureGtk(saverRun)) {
-    std::fprintf(stderr, "korvella: %s: %s\n", caption, text);
+    std::fprintf(stderr, "korvella: %s: %s\n", Printable(caption).c_str(), Printable(text).c_str());
     return;
   }
   GtkWindow* parent = DialogGtkWindow(owner);
@@ -60,4 +62,8 @@ void Sys_MessageBox(HWND owner, const char* text, const char* caption) {
   g_source_remove(timer);
   gtk_widget_destroy(box);
   while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void Prof_ShowWriteError(HWND owner, const char* fileName) {
+  Sys_MessageBox(owner, Prof_WriteErrorText(fileName).c_str(), "Korvella");
 }

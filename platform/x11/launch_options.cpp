@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/common/printable.h"
+#include "platform/common/setting_options.h"
+
 namespace {
 
 const char kIdHint[] = "(decimal or 0x-hex, e.g. 0x1e00007)";
@@ -12,7 +15,8 @@ const char kIdHint[] = "(decimal or 0x-hex, e.g. 0x1e00007)";
 LaunchOptions Fail(std::string message) {
   LaunchOptions options;
   options.mode = LaunchMode::Error;
-  options.error = std::move(message);
+  // Arguments and the environment may hold any bytes: keep the line one line.
+  options.error = Printable(message);
   return options;
 }
 
@@ -50,7 +54,76 @@ bool IsLongOption(const char* arg, const char* name, const char** glued) {
   return false;
 }
 
+// Options every hack of the daemon takes; here they have no meaning, so they
+// are taken and ignored as the stock hacks do. -visual: the daemon's window
+// is drawn with its own visual; -delay: the saver paces its own frames.
+bool IsIgnoredStandardOption(const char* arg, bool* takesValue) {
+  const char* glued = nullptr;
+  for (const char* name : {"install", "window"})
+    if (IsLongOption(arg, name, &glued) && !glued) {
+      *takesValue = false;
+      return true;
+    }
+  for (const char* name : {"delay", "visual"})
+    if (IsLongOption(arg, name, &glued)) {
+      *takesValue = !glued;
+      return true;
+    }
+  return false;
+}
+
+// --detail, --landscape, ... in any of the long forms. True when arg is one
+// of them; error is then empty or says why its value is wrong.
+bool SettingOption(const char* arg, int argc, const char* const* argv, int* i, SettingOverrides* overrides,
+                   std::string* error) {
+  if (arg[0] != '-') return false;
+  std::string name = arg + (arg[1] == '-' ? 2 : 1);
+  const char* value = nullptr;
+  std::string glued;
+  const std::size_t equals = name.find('=');
+  if (equals != std::string::npos) {
+    glued = name.substr(equals + 1);
+    name.resize(equals);
+    value = glued.c_str();
+  }
+  const SettingOptionKind kind = KindOfSettingOption(name.c_str());
+  if (kind == SettingOptionKind::None) return false;
+  const std::string spelled = std::string(arg).substr(0, std::string(arg).find('='));
+  if (kind == SettingOptionKind::Valued && !value && *i + 1 < argc) value = argv[++*i];
+  ApplySettingOption(name.c_str(), spelled.c_str(), value, overrides, error);
+  return true;
+}
+
+// Digits only, at most 5 of them.
+bool ParseSmall(const char** text, int* value) {
+  int digits = 0;
+  *value = 0;
+  while (std::isdigit(static_cast<unsigned char>(**text)) && digits < 6) {
+    *value = *value * 10 + (**text - '0');
+    ++*text;
+    ++digits;
+  }
+  return digits > 0 && digits <= 5;
+}
+
 }  // namespace
+
+bool ParseGeometry(const char* text, WindowGeometry* g) {
+  if (!text) return false;
+  *g = WindowGeometry();
+  if (*text == '=') ++text;
+  if (!ParseSmall(&text, &g->width) || (*text != 'x' && *text != 'X')) return false;
+  ++text;
+  if (!ParseSmall(&text, &g->height) || g->width == 0 || g->height == 0) return false;
+  if (*text == '\0') return true;
+  if (*text != '+' && *text != '-') return false;
+  g->fromRight = *text++ == '-';
+  if (!ParseSmall(&text, &g->x) || (*text != '+' && *text != '-')) return false;
+  g->fromBottom = *text++ == '-';
+  if (!ParseSmall(&text, &g->y) || *text != '\0') return false;
+  g->placed = true;
+  return true;
+}
 
 bool ParseWindowId(const char* text, unsigned long* id) {
   if (!text || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
@@ -73,6 +146,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
   bool classic = false;  // a /s, /p or /c switch was seen
   bool root = false;
   bool haveWindowId = false;
+  bool geometry = false;
+  bool takesValue = false;
+  std::string overridden;  // the last setting option given
+  std::string settingError;
   LaunchOptions options;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
@@ -106,10 +183,30 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
       if (!ParseWindowId(value, &options.windowId))
         return Fail(std::string("'") + value + "' after " + arg + " is not a window id " + kIdHint);
       haveWindowId = true;
+    } else if (IsLongOption(arg, "geometry", &glued)) {
+      const char* value = glued ? glued : (i + 1 < argc ? argv[++i] : nullptr);
+      if (!value) return Fail(std::string(arg) + " needs the window's size, e.g. 800x600+0+0");
+      if (!ParseGeometry(value, &options.geometry))
+        return Fail(std::string("'") + value + "' after " + arg + " is not a geometry; give WxH or WxH+X+Y, e.g. 800x600+0+0");
+      geometry = true;
+    } else if (IsLongOption(arg, "fps", &glued) && !glued) {
+      options.fps = true;
+    } else if (IsIgnoredStandardOption(arg, &takesValue)) {
+      if (takesValue && ++i >= argc) return Fail(std::string(arg) + " needs a value");
+    } else if (SettingOption(arg, argc, argv, &i, &options.settings, &settingError)) {
+      if (!settingError.empty()) return Fail(settingError);
+      overridden = arg;
     } else {
       return Fail(std::string("unknown option '") + arg + "'; try --help");
     }
   }
+  if (geometry) {
+    if (classic || root || haveWindowId)
+      return Fail("-geometry opens a window of its own; it cannot be combined with /s, /p, /c, --root or --window-id");
+    options.mode = LaunchMode::Window;
+  }
+  if (!overridden.empty() && options.mode == LaunchMode::Configure && !root && !haveWindowId)
+    return Fail("'" + overridden + "' sets a drawing run, not the dialog; add /s, --root or -geometry WxH");
   if (root || haveWindowId) {
     if (classic) return Fail("/s, /p and /c cannot be combined with --root or --window-id");
     options.mode = LaunchMode::Daemon;
@@ -130,5 +227,12 @@ const char* LaunchUsage() {
          "  /p ID, -p ID          preview inside the X window ID\n"
          "  --root                draw into $XSCREENSAVER_WINDOW, or the root window\n"
          "  --window-id ID        draw into the X window ID\n"
+         "  -geometry WxH+X+Y     run in an ordinary window of that size; closing it ends the run\n"
+         "  -fps                  show the frame rate for the whole run\n"
+         "Settings for this run only, instead of the settings file's:\n"
+         "  --detail 1..4         or low, mid, high, maximum\n"
+         "  --landscape, --no-landscape, --half, --no-half\n"
+         "  --gamma 5..15         brightness (10 is normal)\n"
+         "-delay, -visual, -install and -window are taken and ignored.\n"
          "Window ids are decimal or 0x-hex. Stop a drawing run with SIGTERM.\n";
 }

@@ -1,22 +1,28 @@
 // korvella: the screen saver on X11. Full screen, a preview inside another
-// window, the Linux screen-saver daemon's windows, or the settings dialog.
+// window, the Linux screen-saver daemon's windows, a window of its own, or
+// the settings dialog.
 #include <cstdio>
 #include <cstdlib>
 
 #include <X11/Xlib.h>
 
+#include "frame/frame_meter.h"
+#include "platform/common/printable.h"
 #include "platform/x11/launch_options.h"
 #include "platform/x11/x11_host.h"
+#include "saver/settings.h"
 
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
   if (!OpenDisplay()) {
     std::fprintf(stderr, "korvella: cannot open the X display '%s'; set DISPLAY to a running X server\n",
-                 XDisplayName(nullptr));
+                 Printable(XDisplayName(nullptr)).c_str());
     return 2;
   }
   InstallStopSignals();
+  settingOverrides = options.settings;
+  frameMeter.keepText = options.fps;
   HostWindow* window = nullptr;
   switch (options.mode) {
     case LaunchMode::FullScreen:
@@ -25,12 +31,19 @@ int RunSaver(const LaunchOptions& options) {
     case LaunchMode::Preview:
       window = CreatePreviewWindow(options.windowId);
       break;
+    case LaunchMode::Window:
+      window = CreateTopLevelWindow(options.geometry);
+      break;
     default:
       window = AdoptForeignWindow(options.windowId);
       break;
   }
   if (!window) return 2;
-  return RunSaverWindow(window);
+  int code = RunSaverWindow(window);
+  // Stopped by a signal: the teardown is done, so end by that signal, as the
+  // daemon expects of the programs it stops.
+  if (stopSignal) EndBySignal(stopSignal);
+  return code;
 }
 
 }  // namespace

@@ -93,6 +93,16 @@ void InstallStopSignals() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
+void EndBySignal(int number) {
+  std::fflush(nullptr);
+  signal(number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(number);
+}
+
 void BeginErrorTrap() {
   XSync(host.display, False);
   trapping = true;

@@ -1,15 +1,12 @@
 // The saver window's rectangle and its screen's size, which the saver
-// compares to choose between full screen and the preview. In the daemon's
-// modes a window's screen is the monitor it sits on.
+// compares to choose between full screen and the preview. The daemon's
+// window (one per monitor, or its settings pane) and our own top-level
+// window are the whole screen; /s and /p have the whole X screen.
 #include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
 
-#include "platform/x11/monitor_choice.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
-
-constexpr int kMaxMonitors = 16;
 
 HostRect WholeScreen(Display* d, int screen) { return {0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)}; }
 
@@ -31,32 +28,6 @@ bool OuterRect(HostWindow* w, HostRect* rect) {
   return true;
 }
 
-// The server's active monitors (RandR 1.5); none when it has no RandR.
-int ReadMonitors(Display* d, Window root, HostRect* monitors) {
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  if (!XRRQueryExtension(d, &eventBase, &errorBase) || !XRRQueryVersion(d, &major, &minor)) return 0;
-  if (major < 1 || (major == 1 && minor < 5)) return 0;
-  int count = 0;
-  XRRMonitorInfo* info = XRRGetMonitors(d, root, True, &count);
-  if (!info) return 0;
-  int kept = 0;
-  for (int i = 0; i < count && kept < kMaxMonitors; ++i)
-    monitors[kept++] = {info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height};
-  XRRFreeMonitors(info);
-  return kept;
-}
-
-// The saver's screen in root coordinates: the monitor a daemon's window is
-// on, the whole X screen for every other window.
-HostRect SaverScreen(HostWindow* w, const HostRect& outer) {
-  Display* d = host.display;
-  HostRect screen = WholeScreen(d, w->screen);
-  if (w->role != WindowRole::Foreign) return screen;
-  HostRect monitors[kMaxMonitors];
-  int count = ReadMonitors(d, RootWindow(d, w->screen), monitors);
-  return ChooseMonitor(monitors, count, outer, screen);
-}
-
 }  // namespace
 
 HostRect Win_GetRect(HWND window) {
@@ -66,8 +37,8 @@ HostRect Win_GetRect(HWND window) {
     host.windowGone = true;
     return {0, 0, 0, 0};
   }
-  const HostRect screen = SaverScreen(window, rect);
-  return {rect.left - screen.left, rect.top - screen.top, rect.right - screen.left, rect.bottom - screen.top};
+  if (WindowIsScreen(*window)) return {0, 0, rect.right - rect.left, rect.bottom - rect.top};
+  return rect;
 }
 
 int Dc_GetDeviceCaps(HDC dc, DeviceCap cap) {
@@ -77,6 +48,6 @@ int Dc_GetDeviceCaps(HDC dc, DeviceCap cap) {
   if (cap == BITSPIXEL) return w ? w->depth : DefaultDepth(d, DefaultScreen(d));
   HostRect screen = WholeScreen(d, w ? w->screen : DefaultScreen(d));
   HostRect outer;
-  if (w && w->role == WindowRole::Foreign && !w->destroyed && OuterRect(w, &outer)) screen = SaverScreen(w, outer);
+  if (w && WindowIsScreen(*w) && !w->destroyed && OuterRect(w, &outer)) screen = outer;
   return cap == HORZRES ? screen.right - screen.left : screen.bottom - screen.top;
 }

@@ -23,6 +23,7 @@ enum class WindowRole {
   FullScreen,  // our override-redirect window over the screen; closes on input
   Preview,     // our child inside a window another program owns (/p)
   Foreign,     // the daemon's window itself: we only draw into it
+  TopLevel,    // our ordinary window (-geometry); closes when the window is closed
   Dialog,      // the configuration dialog (GTK)
 };
 
@@ -89,12 +90,21 @@ extern volatile std::sig_atomic_t stopSignal;  // the signal that asked us to st
 // The run must end: a signal arrived or the window went away.
 inline bool StopRequested() { return stopSignal != 0 || host.windowGone; }
 
+// The daemon's window and our own top-level window are the saver's whole
+// screen: their size is the screen's, so they get the live display.
+inline bool WindowIsScreen(const HostWindow& w) {
+  return w.role == WindowRole::Foreign || w.role == WindowRole::TopLevel;
+}
+
 // The drawable GL and the preview copy draw into.
 inline Window DrawTarget(const HostWindow& w) { return w.glChild ? w.glChild : w.window; }
 
 // ---- x11_display.cpp
 bool OpenDisplay();            // error handlers too; false: no display
 void InstallStopSignals();     // SIGTERM, SIGINT, SIGHUP set stopSignal
+// Restores the signal's default action and raises it; returns only if the
+// signal does not end the process.
+void EndBySignal(int number);
 // Runs XSync and reports whether an X error arrived since BeginErrorTrap;
 // errors inside the trap neither print nor count as the window going away.
 void BeginErrorTrap();
@@ -105,6 +115,8 @@ int EndErrorTrap();  // the first trapped error code, 0 for none
 HostWindow* CreateFullScreenWindow();
 HostWindow* CreatePreviewWindow(unsigned long parentId);
 HostWindow* AdoptForeignWindow(unsigned long windowId);  // 0: the root window
+struct WindowGeometry;  // platform/x11/launch_options.h
+HostWindow* CreateTopLevelWindow(const WindowGeometry& geometry);
 void ShowSaverWindow(HostWindow* w);   // map, raise, grab (after WM_CREATE)
 void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the X windows
 void HandleXEvent(HostWindow* w, const XEvent& event);

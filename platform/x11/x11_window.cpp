@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/common/dc.h"
+#include "platform/x11/launch_options.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -133,9 +134,43 @@ HostWindow* AdoptForeignWindow(unsigned long windowId) {
   return Finish(&saverWindow, attributes);
 }
 
+HostWindow* CreateTopLevelWindow(const WindowGeometry& geometry) {
+  Display* d = host.display;
+  int screen = DefaultScreen(d);
+  int x = geometry.fromRight ? DisplayWidth(d, screen) - geometry.width - geometry.x : geometry.x;
+  int y = geometry.fromBottom ? DisplayHeight(d, screen) - geometry.height - geometry.y : geometry.y;
+  XSetWindowAttributes set = {};
+  set.background_pixel = BlackPixel(d, screen);
+  set.border_pixel = BlackPixel(d, screen);
+  set.event_mask = ExposureMask | StructureNotifyMask;
+  Window window = XCreateWindow(d, RootWindow(d, screen), x, y, geometry.width, geometry.height, 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask, &set);
+  SetNames(window);
+  // The size and place the user asked for, not the window manager's choice.
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints) {
+    hints->flags = USSize | (geometry.placed ? USPosition : 0);
+    hints->x = x;
+    hints->y = y;
+    hints->width = geometry.width;
+    hints->height = geometry.height;
+    XSetWMNormalHints(d, window, hints);
+    XFree(hints);
+  }
+  // The close box asks instead of killing the connection.
+  Atom deleteWindow = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(d, window, &deleteWindow, 1);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(d, window, &attributes);
+  saverWindow = HostWindow();
+  saverWindow.role = WindowRole::TopLevel;
+  saverWindow.window = window;
+  return Finish(&saverWindow, attributes);
+}
+
 void ShowSaverWindow(HostWindow* w) {
   Display* d = host.display;
-  if (w->role == WindowRole::Preview) {
+  if (w->role == WindowRole::Preview || w->role == WindowRole::TopLevel) {
     XMapWindow(d, w->window);
     w->mapped = true;
     return;
@@ -282,6 +317,11 @@ void HandleXEvent(HostWindow* w, const XEvent& event) {
       }
       break;
     }
+    case ClientMessage:
+      if (w->role == WindowRole::TopLevel && event.xclient.window == w->window && event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == XInternAtom(d, "WM_DELETE_WINDOW", False))
+        host.closeRequested = true;
+      break;
     case DestroyNotify:
       if (!w->destroyed && (event.xdestroywindow.window == w->window || event.xdestroywindow.window == w->parent ||
                             (w->glChild && event.xdestroywindow.window == w->glChild)))

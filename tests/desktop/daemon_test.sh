@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # End to end with the real screen-saver daemon under a private Xvfb: install
 # into a scratch prefix, name the installed program as the daemon's only
-# display mode, activate, and check that the daemon runs it on its own window,
-# that it draws fireworks, and that it is gone soon after deactivation
-# without an X error.
+# display mode (with options, as its settings app writes them), activate, and
+# check that the daemon runs it on its own window, that it draws fireworks,
+# that a program the daemon replaces ends normally by its SIGTERM, that it is
+# gone soon after deactivation without an X error, and that the settings
+# app's preview pane shows the live display.
 #
 #   daemon_test.sh BUILD_DIR COLOURS_TOOL
 set -euo pipefail
@@ -67,7 +69,7 @@ splash:	False
 dpmsEnabled:	False
 mode:	one
 selected:	0
-programs:	GL: $program --root \\n
+programs:	GL: $program --root --detail 1 --landscape --gamma 12 --fps \\n
 CONF
 [ "$(id -u)" -ne 0 ] || chown "$user:" "$home/.xscreensaver"
 
@@ -88,7 +90,9 @@ pid=
 wait_until 60 one_program || fail "the daemon did not start one korvella process within 60 s"
 cleanup_pids+=("$pid")
 echo "korvella runs as pid $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline")"
-tr '\0' '\n' <"/proc/$pid/cmdline" | grep -qx -- --root || fail "korvella was not started with --root"
+for arg in --root --landscape --fps; do
+  tr '\0' '\n' <"/proc/$pid/cmdline" | grep -qx -- "$arg" || fail "korvella was not started with $arg"
+done
 
 # The window it was given is the daemon's: mapped, override-redirect, and
 # marked by the daemon with its class and the pid of its display mode.
@@ -124,7 +128,24 @@ start=$(now_ms)
 wait_until 2 gone "$pid" || fail "korvella (pid $pid) still runs 2 s after deactivation"
 echo "korvella ended $(($(now_ms) - start)) ms after deactivation"
 
-sleep 1   # give the daemon time to log how its child ended
+# Active again, then on to the next display mode: the daemon stops korvella
+# with SIGTERM, and says how it ended: by that signal, as the stock hacks do.
+as_user timeout 20 xscreensaver-command -activate >/dev/null || fail "xscreensaver-command -activate failed"
+pid=
+wait_until 60 one_program || fail "the daemon did not start korvella again within 60 s"
+cleanup_pids+=("$pid")
+seen_hashes=
+wait_until 90 fireworks || fail "no moving fireworks on the screen within 90 s of the second activation"
+first=$pid
+as_user timeout 20 xscreensaver-command -next >/dev/null || fail "xscreensaver-command -next failed"
+wait_until 5 gone "$first" || fail "korvella (pid $first) still runs 5 s after -next"
+ended_line() { grep -E "child pid $first .*exited" "$log"; }
+wait_until 10 ended_line >/dev/null || fail "the daemon did not log how pid $first ended"
+echo "daemon: $(ended_line)"
+ended_line | grep -q "exited normally with SIGTERM" || fail "the daemon saw pid $first end otherwise: $(ended_line)"
+as_user timeout 20 xscreensaver-command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
+
+sleep 1   # give the daemon time to log how its children ended
 if grep -n -E 'X Error|BadWindow|BadDrawable|BadMatch|BadAccess|BadValue|GLXBad|failed request' \
   "$log" "$scratch/daemon.out"; then
   fail "an X error was logged"
@@ -132,4 +153,33 @@ fi
 if grep -n -E "korvella.*(crash|abnormal|signal|core dumped|status [1-9])" "$log"; then
   fail "the daemon logged korvella ending badly"
 fi
+
+# The settings app previews the selected display mode in a pane of its own,
+# through --window-id: the pane shows the live display, moving.
+"${as_user[@]}" xscreensaver-settings >"$scratch/settings.out" 2>&1 &
+settings_pid=$!
+cleanup_pids+=("$settings_pid")
+preview_program() {
+  one_program || return 1
+  tr '\0' '\n' <"/proc/$pid/cmdline" | grep -qx -- --window-id
+}
+pid=
+wait_until 60 preview_program || {
+  cat "$scratch/settings.out"
+  fail "the settings app did not start a korvella preview with --window-id within 60 s"
+}
+cleanup_pids+=("$pid")
+pane=$(tr '\0' '\n' <"/proc/$pid/cmdline" | grep -A1 -x -- --window-id | tail -n1)
+size=$(xwininfo -id "$pane" | sed -n 's/.*Width: \([0-9]*\)/\1/p; s/.*Height: \([0-9]*\)/\1/p' | paste -sd x)
+echo "preview: pid $pid in window $pane of $size: $(tr '\0' ' ' <"/proc/$pid/cmdline")"
+pane_moves() {
+  alive "$pid" || fail "the preview (pid $pid) ended"
+  local stats
+  stats=$(xwd -id "$pane" -silent | "$colours") || return 1
+  [ "$(coloured_of "$stats")" -ge 20 ] || return 1
+  pane_hashes="$pane_hashes $(hash_of "$stats")"
+  [ "$(echo "$pane_hashes" | tr ' ' '\n' | sort -u | grep -c .)" -ge 2 ]
+}
+pane_hashes=
+wait_until 90 pane_moves || fail "no moving fireworks in the settings app's preview pane within 90 s"
 echo "PASS"

@@ -71,7 +71,7 @@ wait_until 2 gone "$pid" || fail "korvella still runs 2 s after SIGTERM with the
 echo "ended $(($(now_ms) - start)) ms after SIGTERM"
 status=0
 wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "korvella ended with status $status after SIGTERM"
+[ "$status" -eq 143 ] || fail "korvella ended with status $status after SIGTERM, not by the signal (143)"
 if grep -n -E 'X Error|BadWindow|BadDrawable|GLXBad|failed request' "$scratch/korvella.err"; then
   fail "an X error was reported"
 fi

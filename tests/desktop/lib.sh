@@ -107,6 +107,9 @@ installed_layout=(
   share/xscreensaver/config/korvella.xml
   share/man/man6/korvella.6.gz
   share/applications/korvella.desktop
+  share/applications/screensavers/korvella.desktop
+  share/doc/korvella/copyright
+  share/doc/korvella/changelog.gz
 )
 
 # check_layout PREFIX: every file is there, the program is executable and the

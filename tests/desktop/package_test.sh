@@ -2,7 +2,8 @@
 # The Debian package: cpack builds it, its dependencies cover every library
 # the program links, apt accepts it, and unpacked into a scratch root it
 # holds the program where the daemon looks, with a valid description for the
-# daemon's settings program, manual page and desktop entry.
+# daemon's settings program, manual page and desktop entries; lintian finds
+# no error or warning in it.
 #
 #   package_test.sh BUILD_DIR
 set -euo pipefail
@@ -11,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 build=$1
 need cpack dpkg-deb dpkg-shlibdeps dpkg-architecture dpkg-query readelf apt-get \
-  xmllint desktop-file-validate groff
+  xmllint desktop-file-validate groff lintian
 
 scratch=$(make_scratch)
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
@@ -70,6 +71,26 @@ xpath 'string(/screensaver/_description)' | grep -q 'korvella /c' ||
 desktop=$root/usr/share/applications/korvella.desktop
 desktop-file-validate "$desktop" || fail "korvella.desktop is not a valid desktop entry"
 grep -qx 'Exec=korvella /c' "$desktop" || fail "the desktop entry does not run 'korvella /c'"
+
+# MATE's screen saver runs the entries of applications/screensavers/ with
+# the window in the environment, as the daemon does.
+mate=$root/usr/share/applications/screensavers/korvella.desktop
+desktop-file-validate "$mate" || fail "the MATE screen-saver entry is not a valid desktop entry"
+grep -qx 'Exec=/usr/libexec/xscreensaver/korvella --root' "$mate" ||
+  fail "the MATE screen-saver entry does not run the installed program with --root: $(cat "$mate")"
+grep -qx 'OnlyShowIn=MATE;' "$mate" || fail "the MATE screen-saver entry shows outside MATE"
+
+# Debian's policy: the documentation folder's copyright and compressed
+# changelog, whose last entry is this version.
+doc=$root/usr/share/doc/korvella
+[ -f "$doc/copyright" ] || fail "no $doc/copyright"
+zcat "$doc/changelog.gz" | head -n1 | grep -q "^korvella ($(field Version)) " ||
+  fail "the changelog does not start with version $(field Version): $(zcat "$doc/changelog.gz" | head -n1)"
+
+# lintian: no error, warning or note of information (hardening, stripping).
+lintian --fail-on error,warning,info --display-info "$deb" >"$scratch/lintian.log" 2>&1 ||
+  fail "lintian: $(grep -v 'root privileges' "$scratch/lintian.log")"
+grep -v 'root privileges' "$scratch/lintian.log" || true
 
 # The manual page, section 6, formats without a warning.
 man_page=$root/usr/share/man/man6/korvella.6.gz

@@ -86,7 +86,7 @@ kill -TERM "$left_pid"
 wait_until 5 gone "$left_pid" || fail "the left instance still runs 5 s after SIGTERM"
 status=0
 wait "$left_pid" || status=$?
-[ "$status" -eq 0 ] || fail "the left instance ended with status $status after SIGTERM"
+[ "$status" -eq 143 ] || fail "the left instance ended with status $status after SIGTERM, not by the signal (143)"
 
 alive "$right_pid" || fail "ending the left instance ended the right one too"
 unset 'last_hash[right]'

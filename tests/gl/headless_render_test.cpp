@@ -79,12 +79,15 @@ TEST_F(RenderTool, BadCommandLinesExitTwoWithOneLine) {
       "--size 10x",    "--size axb",     "--size 20000x10", "--size -5x5",   "--bits 8",
       "--bits 32x",    "--frames",       "--frames -1",     "--preview 0x0", "--start-tick 4294967296",
       "--work-ms x",   "--png-every 2",  "--out-dir /tmp",  "--bench=1",     "--png",
+      "--detail 0",    "--detail huge",  "--detail",        "--gamma 4",     "--gamma 16",
+      "--half=1",      "--fps=1",        "--size \"$(printf '1\\n2')\"",  "\"$(printf -- '--\\033[2Jx')\"",
   };
   for (const char* arguments : cases) {
     EXPECT_EQ(Run(arguments), 2) << arguments;
     const std::string err = Stderr();
     EXPECT_EQ(err.rfind("korvella-render: ", 0), 0u) << arguments << ": " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << arguments << ": " << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << arguments << ": " << err;
   }
   EXPECT_EQ(Run("--help"), 0);
 }
@@ -106,6 +109,65 @@ TEST_F(RenderTool, SameArgumentsGiveTheSamePixelsAndTrace) {
   EXPECT_EQ(frameLines, 150);
   EXPECT_EQ(traceA, ReadText(dir_ + "/b.jsonl"));
 }
+
+// The settings given on the command line win over the file for that run and
+// are never written: the start of the trace shows them and what they choose.
+TEST_F(RenderTool, SettingOptionsOverrideTheFileWithoutWritingIt) {
+  const std::string file = config_ + "/Kvconfig.ini";
+  const std::string text = "[param]\ndetail=1\nhalf=1\nland=0\ngamma=7\n";
+  std::ofstream(file) << text;
+  const std::string common = "--size 320x240 --frames 2 --config '" + config_ + "' --trace '" + dir_ + "/trace.jsonl'";
+  const struct {
+    const char* options;
+    const char* settings;
+    const char* quality;
+    const char* viewport;
+  } cases[] = {
+      {"", "\"settings\":{\"detail\":1,\"half\":1,\"land\":0,\"gamma\":7}",
+       "\"launchDivisor\":10,\"shellComplexity\":2,\"terrainDetail\":20", "\"viewport\":[47,35,226,169]"},
+      {"--detail maximum --landscape --no-half --gamma 13",
+       "\"settings\":{\"detail\":4,\"half\":0,\"land\":1,\"gamma\":13}",
+       "\"launchDivisor\":20,\"shellComplexity\":6,\"terrainDetail\":60", "\"viewport\":[0,0,320,240]"},
+      {"--detail=3", "\"settings\":{\"detail\":3,\"half\":1,\"land\":0,\"gamma\":7}",
+       "\"launchDivisor\":20,\"shellComplexity\":3,\"terrainDetail\":40", "\"viewport\":[47,35,226,169]"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Run(common + " " + c.options), 0) << c.options << ": " << Stderr();
+    const std::string trace = ReadText(dir_ + "/trace.jsonl");
+    const std::string start = trace.substr(0, trace.find('\n'));
+    EXPECT_NE(start.find(c.settings), std::string::npos) << c.options << ": " << start;
+    EXPECT_NE(start.find(c.quality), std::string::npos) << c.options << ": " << start;
+    EXPECT_NE(start.find(c.viewport), std::string::npos) << c.options << ": " << start;
+    EXPECT_EQ(ReadText(file), text) << c.options;
+  }
+  // Nor is a missing file made.
+  ASSERT_EQ(std::remove(file.c_str()), 0);
+  ASSERT_EQ(Run(common + " --gamma 5 --half"), 0) << Stderr();
+  EXPECT_NE(ReadText(dir_ + "/trace.jsonl").find("\"half\":1,\"land\":0,\"gamma\":5"), std::string::npos);
+  EXPECT_EQ(access(file.c_str(), F_OK), -1);
+}
+
+// The frame loop turns the rate text off at the eighth launch; --fps keeps
+// it for the whole run, and changes nothing else.
+TEST_F(RenderTool, FpsKeepsTheRateTextForTheWholeRun) {
+  const std::string common = "--size 64x48 --frames 1100 --detail 3 --config '" + config_ + "'";
+  ASSERT_EQ(Run(common + " --trace '" + dir_ + "/plain.jsonl'"), 0) << Stderr();
+  ASSERT_EQ(Run(common + " --fps --trace '" + dir_ + "/fps.jsonl'"), 0) << Stderr();
+  const std::string plain = ReadText(dir_ + "/plain.jsonl"), fps = ReadText(dir_ + "/fps.jsonl");
+  const std::string shown = "\"fpsShown\":true", hidden = "\"fpsShown\":false";
+  const std::size_t last = plain.rfind("\"launchCount\":");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_GE(std::atoi(plain.c_str() + last + 14), 8) << "too few launches to see the switch";
+  EXPECT_NE(plain.find(hidden, last), std::string::npos) << "the text stayed on without --fps";
+  EXPECT_NE(plain.find(shown), std::string::npos);
+  // The first Tick only starts the meter and draws nothing, with or without.
+  EXPECT_EQ(fps.find(hidden, fps.find("{\"frame\":2,")), std::string::npos) << "the text went off with --fps";
+  auto withoutText = [&](std::string trace) {
+    for (const std::string& field : {shown, hidden})
+      for (std::size_t at = 0; (at = trace.find(field, at)) != std::string::npos;) trace.erase(at, field.size());
+    return trace;
+  };
+  EXPECT_TRUE(withoutText(plain) == withoutText(fps)) << "--fps changed more than the text";}
 
 TEST_F(RenderTool, ScreenAndPreviewSizesReachTheOutput) {
   ASSERT_EQ(Run("--size 200x100 --bits 16 --frames 2 --config '" + config_ + "' --png '" + dir_ +

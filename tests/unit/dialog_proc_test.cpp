@@ -1,3 +1,8 @@
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+
+#include "platform/headless/headless.h"
 #include "platform/headless/memory_dialog.h"
 #include "saver/dialog.h"
 #include "unit/settings_fixture.h"
@@ -144,6 +149,36 @@ TEST_F(DialogTest, CloseBoxEndsWithoutSaving) {
   EXPECT_TRUE(dialog.ended);
   EXPECT_EQ(dialog.result, 0);
   EXPECT_EQ(ReadFile(), "<none>");
+}
+
+// A save that fails says so in one box naming the file and the reason, and
+// the dialog stays open for another OK (which then works) or a Cancel.
+TEST_F(DialogTest, AFailedSaveShowsOneBoxAndKeepsTheDialogOpen) {
+  // The settings folder cannot be made: its parent is a plain file.
+  const std::string blocker = home_ + "/blocker";
+  std::ofstream(blocker) << "not a folder\n";
+  setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  Open();
+  ClickMemoryDialog(dialog, IDC_LANDSCAPE);
+  const int boxes = Headless_MessageBoxCount();
+  EXPECT_EQ(ClickMemoryDialog(dialog, IDC_OK), 1);
+  EXPECT_FALSE(dialog.ended) << "a failed save closed the dialog as if it had worked";
+  EXPECT_EQ(Headless_MessageBoxCount(), boxes + 1);
+  const std::string box = Headless_LastMessageBox();
+  EXPECT_NE(box.find(blocker + "/korvella/Kvconfig.ini"), std::string::npos) << box;
+  EXPECT_NE(box.find(std::strerror(ENOTDIR)), std::string::npos) << box;
+
+  // The folder is fixed; OK again saves what the dialog shows.
+  ASSERT_EQ(std::remove(blocker.c_str()), 0);
+  EXPECT_EQ(ClickMemoryDialog(dialog, IDC_OK), 1);
+  EXPECT_TRUE(dialog.ended);
+  EXPECT_EQ(Headless_MessageBoxCount(), boxes + 1);
+  std::ifstream saved(blocker + "/korvella/Kvconfig.ini");
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("land=1"), std::string::npos) << text;
+  std::remove((blocker + "/korvella/Kvconfig.ini").c_str());
+  std::remove((blocker + "/korvella").c_str());
+  std::remove(blocker.c_str());
 }
 
 TEST_F(DialogTest, OtherCommandsAndMessagesAreNotHandled) {

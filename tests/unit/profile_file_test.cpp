@@ -68,7 +68,7 @@ class ProfileFile : public ::testing::Test {
     const std::string errPath = root_ + "/stderr";
     const pid_t child = fork();
     if (child == 0) {
-      std::freopen(errPath.c_str(), "w", stderr);
+      if (!std::freopen(errPath.c_str(), "w", stderr)) _exit(3);
       alarm(20);
       const int code = body();
       std::fflush(stderr);

@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -42,6 +44,8 @@ class DialogE2E : public KorvellaTest {
     EXPECT_FALSE(korvella.WaitExit(1500)) << "Escape or Enter closed the dialog";
   }
   static int Read(const char* key) { return Prof_GetInt("param", key, -1, "Kvconfig.ini"); }
+  // The keys that move the focus from where the dialog opens to the slider.
+  static Keys ToSlider() { return {"Tab", "Tab", "Tab"}; }
 };
 
 struct OkCase {
@@ -106,17 +110,7 @@ TEST_P(DialogLeave, KeepsTheFileAsItWas) {
   ASSERT_TRUE(Press({"Down", "Tab", "space", "Tab", "space", "Tab", "Right", "Right"}));
   ExpectEscapeAndEnterKeepItOpen();
   ASSERT_TRUE(Press(GetParam().keys));
-  if (GetParam().closeBox) {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = dialog;
-    event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display, dialog, False, NoEventMask, &event);
-    XFlush(x.display);
-  }
+  if (GetParam().closeBox) x.CloseBox(dialog);
   ASSERT_TRUE(korvella.WaitExit(30000)) << GetParam().name << " did not close the dialog";
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
   EXPECT_EQ(ReadFile(config.SettingsFile()), before);
@@ -129,5 +123,90 @@ INSTANTIATE_TEST_SUITE_P(Ways, DialogLeave,
                              LeaveCase{"cancel", {"Tab", "Tab", "space"}, false},
                              LeaveCase{"close_box", {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The slider shows its value: one step to the right moves the knob a little
+// from the middle of the trough and changes the number drawn beside it, well
+// to the right of the knob. Without the number only the knob's place changes.
+TEST_F(DialogE2E, TheGammaSliderShowsItsValue) {
+  Window dialog = Open();
+  ASSERT_NE(dialog, 0u) << korvella.Stderr();
+  ASSERT_TRUE(Press(ToSlider()));
+  Screenshot before;
+  int alike = 0;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        // Settled, the focus drawn: five grabs in a row alike, over 100 ms.
+        Screenshot shot = x.Grab(dialog);
+        alike = !shot.rgb.empty() && shot.rgb == before.rgb ? alike + 1 : 0;
+        before = shot;
+        return alike >= 4;
+      },
+      kOpenMs));
+  ASSERT_TRUE(Press({"Right"}));
+  int runs = 0;
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        Screenshot after = x.Grab(dialog);
+        if (after.width != before.width || after.height != before.height) return false;
+        // Columns holding a changed pixel, in runs apart by a gap wider than the knob's step.
+        runs = 0;
+        int lastChanged = -1000;
+        for (int column = 0; column < after.width; ++column) {
+          bool changed = false;
+          for (int row = 0; row < after.height && !changed; ++row) changed = after.At(column, row) != before.At(column, row);
+          if (!changed) continue;
+          if (column - lastChanged > 30) ++runs;
+          lastChanged = column;
+        }
+        return runs >= 2;
+      },
+      10000))
+      << "only " << runs << " changed area(s): the knob moved, but no value changed beside it";
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(30000));
+}
+
+// A save that fails is said in one box, titled with the program's name, and
+// the dialog stays open; nothing of the user's is replaced. The box goes
+// with the dialog when a signal ends it.
+TEST_F(DialogE2E, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
+  // A plain file where the settings folder belongs: the save cannot make it.
+  const std::string blocker = config.path + "/korvella";
+  { std::FILE* f = std::fopen(blocker.c_str(), "w"); ASSERT_NE(f, nullptr); std::fputs("mine\n", f); std::fclose(f); }
+  Window dialog = Open();
+  ASSERT_NE(dialog, 0u) << korvella.Stderr();
+  ASSERT_TRUE(Press({"Tab", "space"}));  // Landscape on
+  ASSERT_TRUE(Press({"Tab", "Tab", "Tab", "Tab", "Tab", "space"}));  // OK
+  Window box = 0;
+  ASSERT_TRUE(PollUntil([&] { return (box = x.FindByName("Korvella")) != 0; }, kOpenMs))
+      << "no message box after the failed save; " << korvella.Stderr();
+  EXPECT_TRUE(korvella.Running()) << "the failed save ended the dialog";
+  EXPECT_NE(x.FindByName(kCaption), 0u) << "the dialog closed as if the save had worked";
+  EXPECT_EQ(ReadFile(blocker), "mine\n");
+
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(30000)) << "SIGTERM left the box and the dialog open";
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+  EXPECT_EQ(ReadFile(blocker), "mine\n");
+}
+
+// SIGTERM, SIGINT and SIGHUP close the dialog as Cancel does: nothing is
+// saved, and the program ends by the signal.
+class DialogSignal : public DialogE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DialogSignal, ClosesAsCancelAndEndsByTheSignal) {
+  ASSERT_TRUE(Prof_WriteString("param", "detail", "3", "Kvconfig.ini"));
+  const std::string before = ReadFile(config.SettingsFile());
+  Window dialog = Open();
+  ASSERT_NE(dialog, 0u) << korvella.Stderr();
+  ASSERT_TRUE(Press({"Down", "Tab", "space"}));
+  korvella.Signal(GetParam());
+  ASSERT_TRUE(korvella.WaitExit(30000)) << "the signal left the dialog open";
+  EXPECT_TRUE(EndedBySignal(korvella.status, GetParam())) << korvella.Stderr();
+  EXPECT_EQ(ReadFile(config.SettingsFile()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, DialogSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

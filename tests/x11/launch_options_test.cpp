@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/common/setting_options.h"
+
 namespace {
 
 LaunchOptions Parse(std::vector<const char*> args, const char* environment = nullptr) {
@@ -39,6 +41,13 @@ TEST(LaunchOptions, AcceptsTheHostsAndTheDaemonsForms) {
       // Without --root the environment alone opens nothing: the command is the dialog.
       {{}, "0x600001", LaunchMode::Configure, 0},
       {{"--help"}, nullptr, LaunchMode::Help, 0},
+      // The daemon's standard options: taken, and ignored where they mean nothing here.
+      {{"--root", "-fps", "-delay", "20000", "-visual", "default", "-install", "-window"}, "0x9", LaunchMode::Daemon, 9},
+      {{"-window-id", "7", "--delay=0", "--visual=0x21"}, nullptr, LaunchMode::Daemon, 7},
+      {{"-window", "-install"}, nullptr, LaunchMode::Configure, 0},
+      {{"-geometry", "640x480+10+20"}, nullptr, LaunchMode::Window, 0},
+      {{"/s", "--detail", "high", "--no-half", "--gamma=12"}, nullptr, LaunchMode::FullScreen, 0},
+      {{"-p", "5", "-landscape"}, nullptr, LaunchMode::Preview, 5},
   };
   for (const Accepted& c : cases) {
     LaunchOptions options = Parse(c.args, c.environment);
@@ -70,12 +79,71 @@ TEST(LaunchOptions, RejectsWithOneLineNamingTheFault) {
       {{"/x"}, nullptr, "'/x'"},
       {{"/s", "/c"}, nullptr, "only one"},
       {{"/s", "--root"}, nullptr, "cannot be combined"},
+      {{"-delay"}, nullptr, "-delay needs"},
+      {{"--root", "-visual"}, nullptr, "-visual needs"},
+      {{"-geometry"}, nullptr, "-geometry needs"},
+      {{"-geometry", "640"}, nullptr, "'640'"},
+      {{"-geometry", "0x480"}, nullptr, "'0x480'"},
+      {{"-geometry", "640x480+10"}, nullptr, "'640x480+10'"},
+      {{"-geometry", "640x480", "--root"}, nullptr, "cannot be combined"},
+      {{"/s", "-geometry", "64x48"}, nullptr, "cannot be combined"},
+      {{"--root", "--detail", "9"}, nullptr, "'9' after --detail"},
+      {{"--root", "--gamma"}, nullptr, "--gamma needs"},
+      {{"--root", "-half=1"}, nullptr, "-half takes no value"},
+      // Settings for a run make no sense for the dialog.
+      {{"--detail", "3"}, nullptr, "'--detail' sets a drawing run"},
+      {{"/c", "--landscape"}, nullptr, "'--landscape' sets a drawing run"},
+      // Control characters come back escaped, so the message stays one line.
+      {{"--root", "--detail", "1\n2"}, nullptr, "'1\\n2'"},
+      {{"-p", "\x1b[2J"}, nullptr, "'\\x1b[2J'"},
+      {{"--root"}, "0x1\n", "XSCREENSAVER_WINDOW='0x1\\n'"},
   };
   for (const Rejected& c : cases) {
     LaunchOptions options = Parse(c.args, c.environment);
     EXPECT_EQ(options.mode, LaunchMode::Error) << c.mentions;
     EXPECT_NE(options.error.find(c.mentions), std::string::npos) << options.error;
     EXPECT_EQ(options.error.find('\n'), std::string::npos) << options.error;
+  }
+}
+
+TEST(LaunchOptions, SettingsAndTheRateTextGoIntoTheRun) {
+  LaunchOptions o = Parse({"--root", "-detail", "low", "--landscape", "--half", "--no-half", "--gamma", "7", "-fps"});
+  ASSERT_EQ(o.mode, LaunchMode::Daemon) << o.error;
+  EXPECT_EQ(o.settings.detail, 1);
+  EXPECT_EQ(o.settings.land, 1);
+  EXPECT_EQ(o.settings.half, 0);  // the last one given wins
+  EXPECT_EQ(o.settings.gamma, 7);
+  EXPECT_TRUE(o.fps);
+  LaunchOptions plain = Parse({"--root"});
+  EXPECT_FALSE(AnySettingOverridden(plain.settings));
+  EXPECT_FALSE(plain.fps);
+}
+
+TEST(LaunchOptions, GeometryIsXsForm) {
+  const struct {
+    const char* text;
+    WindowGeometry expected;
+  } cases[] = {
+      {"640x480", {640, 480, 0, 0, false, false, false}},
+      {"=320X200+5+6", {320, 200, 5, 6, false, false, true}},
+      {"800x600-10-0", {800, 600, 10, 0, true, true, true}},
+      {"1x1+0-3", {1, 1, 0, 3, false, true, true}},
+  };
+  for (const auto& c : cases) {
+    WindowGeometry g;
+    ASSERT_TRUE(ParseGeometry(c.text, &g)) << c.text;
+    EXPECT_EQ(g.width, c.expected.width) << c.text;
+    EXPECT_EQ(g.height, c.expected.height) << c.text;
+    EXPECT_EQ(g.x, c.expected.x) << c.text;
+    EXPECT_EQ(g.y, c.expected.y) << c.text;
+    EXPECT_EQ(g.fromRight, c.expected.fromRight) << c.text;
+    EXPECT_EQ(g.fromBottom, c.expected.fromBottom) << c.text;
+    EXPECT_EQ(g.placed, c.expected.placed) << c.text;
+  }
+  for (const char* bad : {"", "x", "640x", "x480", "640x480+", "640x480+1+", "640x480+1+2+3", "640x480 ",
+                          "123456x10", "-640x480", "640x-480"}) {
+    WindowGeometry g;
+    EXPECT_FALSE(ParseGeometry(bad, &g)) << "'" << bad << "'";
   }
 }
 

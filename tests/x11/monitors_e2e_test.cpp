@@ -1,5 +1,5 @@
-// The daemon's windows on an X screen of two monitors: a window's screen is
-// the monitor it is on, and a window across both keeps the whole X screen.
+// The daemon's windows on an X screen of two monitors: each window is the
+// saver's whole screen, whether it covers a monitor, both, or a pane on one.
 #include "xvfb_harness.h"  // first: gtest before Xlib
 
 #include <X11/Xlib.h>
@@ -73,7 +73,7 @@ class TwoMonitors : public KorvellaTest {
       return ::testing::AssertionFailure() << "nothing drawn in the " << (left ? "right" : "left")
                                            << " half; " << korvella.Stderr();
     if (!ended) return ::testing::AssertionFailure() << "SIGTERM did not stop the run";
-    return ExitedWith(korvella.status, 0);
+    return EndedBySignal(korvella.status, SIGTERM);
   }
 };
 
@@ -107,7 +107,7 @@ TEST_F(TwoMonitors, EachMonitorsWindowGetsThePictureCentredOnIt) {
     }
     korvella.Signal(SIGTERM);
     ASSERT_TRUE(korvella.WaitExit(5000));
-    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+    EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
     korvella.Reset();
     XDestroyWindow(x.display, window);
   }
@@ -117,21 +117,11 @@ TEST_F(TwoMonitors, TheRootWindowSpansBothMonitors) {
   EXPECT_TRUE(DrawsInBothHalves(DefaultRootWindow(x.display), {"--root"}));
 }
 
-TEST_F(TwoMonitors, TheSettingsPaneOnAMonitorStillShowsThePreview) {
+TEST_F(TwoMonitors, TheSettingsPaneOnAMonitorIsTheWholeScreen) {
   // Smaller than its monitor: the daemon's 565x317 pane, on the right one.
+  // The live display fills the pane, not the corner of a monitor-sized picture.
   Window pane = x.MakeWindow(kMonitorWidth + 300, 200, 565, 317, 0x808080);
-  ASSERT_TRUE(Launch({"--root", "--window-id", Id(pane)}));
-  // The preview copies its picture into the pane and leaves the rest grey.
-  EXPECT_TRUE(PollUntil(
-      [&] {
-        Screenshot shot = x.Grab(pane);
-        return shot.Mostly(0x808080) && shot.At(30, 15) != 0x808080;
-      },
-      kStartMs))
-      << korvella.Stderr();
-  korvella.Signal(SIGTERM);
-  ASSERT_TRUE(korvella.WaitExit(5000));
-  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  EXPECT_TRUE(DrawsInBothHalves(pane, {"--root", "--window-id", Id(pane)}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -93,7 +94,7 @@ TEST_F(SaverE2E, FullScreenCoversEverythingGrabsInputAndDraws) {
 
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kExitMs));
-  EXPECT_TRUE(ExitedWith(korvella.status, 0));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM));
 }
 
 struct CloseInput {
@@ -163,7 +164,7 @@ TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
 
     korvella.Signal(SIGTERM);
     ASSERT_TRUE(korvella.WaitExit(kSigtermMs)) << "SIGTERM did not stop the run promptly";
-    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+    EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
     if (t.ownWindow) XDestroyWindow(x.display, target);
     korvella.Reset();
   }
@@ -210,19 +211,80 @@ TEST_P(Preview, ShowsThePictureAt25x10) {
 
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(5000));
-  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, Preview,
                          ::testing::Values(
-                             // Drawn straight into the daemon's pane, which keeps its own background.
-                             PreviewCase{"daemon", {"--root", "--window-id"}, 565, 317, 0x808080},
-                             // A black child window of the host's pane.
+                             // A black child window of the host's pane; whatever the
+                             // size, the picture stays at (25, 10), clipped.
                              PreviewCase{"host", {"/p"}, 565, 317, 0x000000},
                              PreviewCase{"host_152x112", {"/p"}, 152, 112, 0x000000},
-                             // Whatever the size, the picture stays at (25, 10), clipped.
-                             PreviewCase{"small", {"--window-id"}, 80, 50, 0x808080}),
+                             PreviewCase{"small", {"/p"}, 80, 50, 0x000000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Fireworks in a window: GL has cleared it black (a preview copy would keep
+// the window's grey around its picture), bursts light pixels below the rate
+// text, and the picture moves. Polls until all three hold.
+::testing::AssertionResult ShowsLiveFireworks(XvfbServer& x, Window window, int width, int height) {
+  std::vector<std::uint32_t> first;
+  Screenshot shot;
+  bool moving = PollUntil(
+      [&] {
+        shot = x.Grab(window);
+        if (shot.width != width || shot.height != height || !shot.Mostly(0) ||
+            shot.CountLit(0, kTextBottom, width, height) < 20)
+          return false;
+        if (first.empty()) first = shot.rgb;
+        return shot.rgb != first;
+      },
+      kStartMs);
+  if (moving) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << (first.empty() ? "no fireworks drawn" : "the picture does not move")
+                                       << " in the " << width << "x" << height << " window";
+}
+
+// The daemon's settings app previews into a pane of its own: that window is
+// the saver's whole screen, so the pane gets the live display at its size.
+class DaemonPane : public KorvellaTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(DaemonPane, ShowsTheLiveDisplayAtItsSize) {
+  const auto [width, height] = GetParam();
+  Window pane = x.MakeWindow(50, 50, width, height, 0x808080);
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%lx", pane);
+  ASSERT_TRUE(Launch({"--root", "--window-id", id}));
+  EXPECT_TRUE(ShowsLiveFireworks(x, pane, width, height)) << korvella.Stderr();
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kSigtermMs));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DaemonPane,
+                         ::testing::Values(std::make_pair(565, 317), std::make_pair(200, 150)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// -geometry: an ordinary top-level window of that size and place, the whole
+// screen of the saver, that the daemon's standard options do not disturb;
+// closing it through the window manager's protocol ends the run normally.
+TEST_F(SaverE2E, GeometryRunsInAWindowOfItsOwnUntilItIsClosed) {
+  ASSERT_TRUE(Launch({"-geometry", "320x240+40+30", "-fps", "-delay", "10000", "-install", "-window"}));
+  Window window = WaitForFullScreen(x);
+  ASSERT_NE(window, 0u) << korvella.Stderr();
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(x.display, window, &attributes));
+  EXPECT_EQ(attributes.x, 40);
+  EXPECT_EQ(attributes.y, 30);
+  EXPECT_FALSE(attributes.override_redirect) << "not an ordinary window";
+  EXPECT_TRUE(ShowsLiveFireworks(x, window, 320, 240)) << korvella.Stderr();
+  EXPECT_FALSE(x.KeyboardGrabbedElsewhere()) << "a trial window must leave the input alone";
+
+  x.CloseBox(window);
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << "closing the window did not end the run";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
 
 // The daemon destroys its window after SIGTERM, sometimes before the signal
 // is handled: a window that vanishes ends the run as cleanly as the signal.
@@ -232,7 +294,8 @@ TEST_F(SaverE2E, AVanishingWindowEndsTheRunCleanly) {
     Window target = fullSize ? x.MakeWindow(0, 0, 1024, 768, 0x808080) : x.MakeWindow(50, 50, 565, 317, 0x808080);
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", target);
-    ASSERT_TRUE(Launch({"--window-id", id}));
+    // /p copies the picture into a child of the target, which dies with it.
+    ASSERT_TRUE(Launch({fullSize ? "--window-id" : "/p", id}));
     ASSERT_TRUE(PollUntil(
         [&] {
           Screenshot shot = x.Grab(target);
@@ -275,7 +338,7 @@ TEST_F(SaverE2E, HalfSizeDrawsOnlyInTheCentredArea) {
   }
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kExitMs));
-  EXPECT_TRUE(ExitedWith(korvella.status, 0));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM));
 }
 
 struct BadStart {
@@ -296,6 +359,11 @@ TEST_F(SaverE2E, BadStartsSayWhatIsWrongInOneLineAndExit2) {
       {{"/p", missing}, {}, false},
       {{"--root"}, {{"XSCREENSAVER_WINDOW", "junk"}}, false},
       {{"--root"}, {{"XSCREENSAVER_WINDOW", missing}}, false},
+      // Control characters from the command line or the environment are
+      // escaped: still one line, and nothing for the terminal to act on.
+      {{"--root", "--detail", "2\nkorvella: fake second line"}, {}, false},
+      {{"--bogus\x1b]0;title\x07"}, {}, false},
+      {{"--root"}, {{"XSCREENSAVER_WINDOW", "0x1\r\n\x1b[2J"}}, false},
       {{"/s"}, {}, true},
       {{"/c"}, {}, true},
   };
@@ -315,6 +383,7 @@ TEST_F(SaverE2E, BadStartsSayWhatIsWrongInOneLineAndExit2) {
     EXPECT_EQ(text.rfind("korvella: ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.back(), '\n') << text;
+    EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }), 0) << text;
   }
   EXPECT_EQ(x.TopLevels().size(), 0u) << "a failed start left a window";
 }
@@ -342,7 +411,10 @@ TEST_P(WithoutGLX, ThePixelFormatBoxShowsAndTheRunSurvives) {
     korvella.Signal(SIGTERM);
   }
   ASSERT_TRUE(korvella.WaitExit(kExitMs));
-  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  if (answer)
+    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  else
+    EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(Box, WithoutGLX, ::testing::Values(true, false),

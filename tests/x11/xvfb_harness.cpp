@@ -157,6 +157,18 @@ Window XvfbServer::FindByName(const std::string& wanted) const {
   return 0;
 }
 
+void XvfbServer::CloseBox(Window window) const {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
 bool XvfbServer::KeyboardGrabbedElsewhere() const {
   int result = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
   if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
@@ -269,6 +281,14 @@ std::string Korvella() { return KORVELLA_BINARY; }
   if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(status);
   if (!WIFEXITED(status)) return ::testing::AssertionFailure() << "did not exit";
   if (WEXITSTATUS(status) != code) return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(status);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult EndedBySignal(int status, int number) {
+  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with status " << WEXITSTATUS(status);
+  if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "did not end";
+  if (WTERMSIG(status) != number) return ::testing::AssertionFailure() << "killed by signal " << WTERMSIG(status);
+  if (WCOREDUMP(status)) return ::testing::AssertionFailure() << "dumped core";
   return ::testing::AssertionSuccess();
 }
 

@@ -44,6 +44,8 @@ struct XvfbServer {
   // Top-level windows (children of the root), bottom to top.
   std::vector<Window> TopLevels() const;
   Window FindByName(const std::string& name) const;  // 0 when none is mapped
+  // What a window manager sends when the user clicks a window's close box.
+  void CloseBox(Window window) const;
   // Whether another client holds the keyboard grab.
   bool KeyboardGrabbedElsewhere() const;
 };
@@ -82,6 +84,9 @@ std::string Korvella();  // the program under test
 
 // The wait status of a run that ended by itself with this exit code.
 ::testing::AssertionResult ExitedWith(int status, int code);
+// The wait status of a run that a signal stopped: after its teardown it ends
+// by that same signal, as the daemon expects.
+::testing::AssertionResult EndedBySignal(int status, int number);
 
 // A server, a settings folder and the program: every end-to-end test's
 // start. The folder is XDG_CONFIG_HOME for the program and for this process,
