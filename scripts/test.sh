@@ -7,3 +7,6 @@ bash "$top/scripts/build.sh"
 build=${KORVELLA_BUILD:-$top/build}
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+
+# The Windows screen saver, cross-built and tested under wine.
+bash "$top/scripts/test-windows.sh"

@@ -17,3 +17,8 @@ bool ParseDecimalInt(const std::string& value, int* out);
 // line ending; a missing key goes after the last line of its section's first
 // occurrence, a missing section at the end. Every other byte is kept.
 std::string IniSet(const std::string& text, const char* section, const char* key, const char* value);
+
+// Whether the three can be written as one line key=value of that section:
+// none empty but the value, no line break anywhere, no '=' in the key, no ']'
+// in the section, and a key that does not read as a section or a comment.
+bool IniEntryFits(const char* section, const char* key, const char* value);

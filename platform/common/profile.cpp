@@ -19,8 +19,6 @@ namespace {
 
 std::string folderOverride;
 
-bool HasLineBreak(const char* s) { return std::strpbrk(s, "\r\n") != nullptr; }
-
 // The file behind a symbolic link, so that replacing it keeps the link.
 std::string ResolveLink(const std::string& path) {
   struct stat st;
@@ -59,11 +57,7 @@ int Prof_GetInt(const char* section, const char* key, int defaultValue, const ch
 }
 
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
-  // A line break in any part would split the entry into lines of its own.
-  if (!section || !key || !value || !fileName || !section[0] || !key[0] || HasLineBreak(section) ||
-      HasLineBreak(key) || HasLineBreak(value) || std::strchr(key, '=') || std::strchr(section, ']') ||
-      key[0] == '[' || key[0] == ';' || key[0] == '#')
-    return false;
+  if (!fileName || !IniEntryFits(section, key, value)) return false;
   if (!MakeFolders(Prof_Folder())) return false;
   const std::string path = ResolveLink(Prof_Path(fileName));
   if (path.empty()) return false;
