@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-ScreenSaverLibrary library;
-
 namespace {
 
 constexpr const char* kPasswordText =

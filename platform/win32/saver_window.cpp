@@ -5,6 +5,8 @@
 #include "platform/win32/close_rules.h"
 #include "platform/win32/win32_host.h"
 
+ScreenSaverLibrary library;
+
 namespace {
 
 constexpr const char* kSaverClass = "WindowsScreenSaverClass";
