@@ -82,13 +82,14 @@ bool RegisterClasses() {
   saverClass.hIcon = LoadIconA(library.instance, MAKEINTRESOURCEA(1));
   saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   saverClass.lpszClassName = kSaverClass;
-  if (!RegisterClassA(&saverClass)) return false;
+  // A second saver window in one process (a test) finds the classes there.
+  if (!RegisterClassA(&saverClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   WNDCLASSA coverClass{};
   coverClass.lpfnWndProc = CoverProc;
   coverClass.hInstance = library.instance;
   coverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   coverClass.lpszClassName = kCoverClass;
-  return RegisterClassA(&coverClass) != 0;
+  return RegisterClassA(&coverClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 BOOL CALLBACK CoverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {

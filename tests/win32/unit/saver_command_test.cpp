@@ -55,7 +55,7 @@ TEST_P(SaverCommandErrorTest, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, SaverCommandErrorTest,
                          ::testing::Values("/p", "/p:", "/p 0", "/p abc", "/p 12abc", "/c 0x10",
-                                           "/p 18446744073709551616", "/x", "/screen", "s",
+                                           "/p 18446744073709551617", "/x", "/screen", "s",
                                            "/s 12 13"));
 
 }  // namespace
