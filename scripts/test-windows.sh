@@ -8,6 +8,19 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVELLA_BUILD_WINDOWS:-$top/build-windows}
 bash "$top/scripts/build-windows.sh"
 
+# One file that needs only Windows' own DLLs, packed with its read-me.
+imports=$(x86_64-w64-mingw32-objdump -p "$build/korvella.scr" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort)
+for dll in $imports; do
+  case $dll in
+    KERNEL32.DLL|USER32.DLL|GDI32.DLL|OPENGL32.DLL|COMCTL32.DLL|WINMM.DLL|SHELL32.DLL|OLE32.DLL|MSVCRT.DLL) ;;
+    *) echo "korvella.scr needs $dll, which Windows does not ship" >&2; exit 1 ;;
+  esac
+done
+zip="$build/korvella-$(sed -n 's/^project(korvella VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")-windows.zip"
+[ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "README.txt korvella.scr " ] ||
+  { echo "$zip should hold korvella.scr and README.txt" >&2; exit 1; }
+echo "korvella.scr imports: $(echo $imports); $(basename "$zip") holds README.txt korvella.scr"
+
 wine=/usr/lib/wine/wine64  # 64-bit only; the `wine` launcher asks for wine32
 work=$(mktemp -d /tmp/korvella-wine-XXXXXX)
 xvfb_pid=""
