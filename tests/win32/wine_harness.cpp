@@ -3,8 +3,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -161,20 +159,6 @@ std::string WindowsSettingsPath() {
   char folder[MAX_PATH] = {};
   GetWindowsDirectoryA(folder, MAX_PATH);
   return std::string(folder) + "\\Kvconfig.ini";
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<none>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  const std::string folder = path.substr(0, path.find_last_of('\\'));
-  CreateDirectoryA(folder.c_str(), nullptr);
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }

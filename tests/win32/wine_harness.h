@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "text_files.h"
+
 struct SaverProcess {
   PROCESS_INFORMATION info{};
   bool started = false;
@@ -35,7 +37,4 @@ void MovePointerTo(int x, int y);
 // %APPDATA%\Korvella\Kvconfig.ini and the Windows directory's Kvconfig.ini.
 std::string UserSettingsPath();
 std::string WindowsSettingsPath();
-// The whole file, or "<none>" when it does not exist.
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
 void RemoveFile(const std::string& path);

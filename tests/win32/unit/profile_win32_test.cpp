@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/host.h"
 #include "platform/win32/settings_folder.h"
 #include "saver/settings.h"
+#include "text_files.h"
 
 namespace {
 
@@ -23,18 +22,6 @@ std::string MakeTempFolder() {
                              std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
   CreateDirectoryA(folder.c_str(), nullptr);
   return folder;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<none>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 // Names in a folder other than . and ..
