@@ -74,6 +74,62 @@ TEST_F(FullScreenTest, AJiggleKeepsItRunningAndALargeMoveEndsIt) {
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }
 
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(FullScreenTest, AnotherWindowTakingTheFocusEndsIt) {
+  StartShowingFireworks();
+  WNDCLASSA plain{};
+  plain.lpfnWndProc = PlainProc;
+  plain.hInstance = GetModuleHandleA(nullptr);
+  plain.lpszClassName = "KorvellaTestFocus";
+  RegisterClassA(&plain);
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, "KorvellaTestFocus", "focus", WS_POPUP | WS_VISIBLE, 10, 10,
+                               50, 50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  int status = -1;
+  const DWORD start = GetTickCount();
+  while (status == -1 && GetTickCount() - start < kExitMs) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    status = WaitForExit(saver_, 50);
+  }
+  DestroyWindow(other);
+  EXPECT_EQ(status, 0);
+}
+
+// ---- The command line -------------------------------------------------------
+
+struct BadLine {
+  const char* name;
+  const char* arguments;
+};
+
+class BadCommandLineTest : public WineSaverTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadCommandLineTest, EndsWithStatusTwo) {
+  saver_ = StartSaver(GetParam().arguments);
+  ASSERT_TRUE(saver_.started);
+  EXPECT_EQ(WaitForExit(saver_, kStartMs), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLineTest,
+                         ::testing::Values(BadLine{"PreviewWithoutWindow", "/p"},
+                                           BadLine{"PreviewOfNoWindow", "/p 4242"},
+                                           BadLine{"UnknownMode", "/x"}),
+                         [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
+
+TEST_F(WineSaverTest, PasswordChangeIsOneMessageBox) {
+  saver_ = StartSaver("/a");
+  ASSERT_TRUE(saver_.started);
+  HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
+  ASSERT_NE(box, nullptr) << "no message box";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
 // ---- The settings dialog ----------------------------------------------------
 
 class DialogTest : public WineSaverTest {
