@@ -22,13 +22,15 @@ zip="$build/korvella-$(sed -n 's/^project(korvella VERSION \([0-9.]*\).*/\1/p' "
 echo "korvella.scr imports: $(echo $imports); $(basename "$zip") holds README.txt korvella.scr"
 
 wine=/usr/lib/wine/wine64  # 64-bit only; the `wine` launcher asks for wine32
+wineserver=/usr/lib/wine/wineserver64
 work=$(mktemp -d /tmp/korvella-wine-XXXXXX)
 xvfb_pid=""
 cleanup() {
-  # The prefix's own server ends every process of the prefix, then itself.
+  # The prefix's own server ends the processes of this prefix only, then
+  # itself; the tests end the savers they start by their handles.
   if [ -d "$work/prefix" ]; then
-    WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-    WINEPREFIX="$work/prefix" wineserver -w 2>/dev/null || true
+    WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$work/prefix" "$wineserver" -w 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
