@@ -75,3 +75,4 @@ TEST(ModuleResources, NamesTheSaverAndHasNoBitmapByAnyOtherNumber) {
 }
 
 }  // namespace
+
