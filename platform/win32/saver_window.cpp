@@ -22,7 +22,7 @@ bool FullScreen() { return library.mode == SaverMode::FullScreen; }
 
 // The input that ends a full-screen saver, on its window or a cover. Answers
 // true when the message was one of them.
-bool CloseOnInput(UINT message, WPARAM wParam) {
+bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -43,9 +43,15 @@ bool CloseOnInput(UINT message, WPARAM wParam) {
     case WM_ACTIVATEAPP:
       if (!wParam) RequestClose();
       return false;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) RequestClose();
+    case WM_ACTIVATE: {
+      // Another application's window, not one of the saver's own covers.
+      DWORD owner = 0;
+      if (LOWORD(wParam) == WA_INACTIVE &&
+          (!lParam || !GetWindowThreadProcessId(reinterpret_cast<HWND>(lParam), &owner) ||
+           owner != GetCurrentProcessId()))
+        RequestClose();
       return false;
+    }
     default:
       return false;
   }
@@ -57,7 +63,7 @@ LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     SetCursor(nullptr);
     return TRUE;
   }
-  if (CloseOnInput(message, wParam)) return 0;
+  if (CloseOnInput(message, wParam, lParam)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -97,10 +103,12 @@ BOOL CALLBACK CoverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
   info.cbSize = sizeof info;
   if (!GetMonitorInfoA(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
   const RECT& r = info.rcMonitor;
-  // Owned by the saver window, so they go when it goes.
-  CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCoverClass, "", WS_POPUP | WS_VISIBLE, r.left,
-                  r.top, r.right - r.left, r.bottom - r.top, library.window, nullptr,
-                  library.instance, nullptr);
+  // Owned by the saver window, so they go when it goes; shown without taking
+  // the focus, which would deactivate, and so close, the saver.
+  const HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass,
+                                     "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                     library.window, nullptr, library.instance, nullptr);
+  if (cover) ShowWindow(cover, SW_SHOWNOACTIVATE);
   return TRUE;
 }
 
@@ -129,7 +137,7 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM 
       SetCursor(nullptr);
       return TRUE;
     }
-    if (CloseOnInput(message, wParam)) return 0;
+    if (CloseOnInput(message, wParam, lParam)) return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
