@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "screen_capture.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -104,32 +106,14 @@ HWND WaitForWindowWithCaption(const SaverProcess& saver, const char* caption, DW
 }
 
 int CountColouredPixels(const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, picture);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
+  const std::vector<unsigned char> pixels = CaptureScreen(area);
   int coloured = 0;
-  const unsigned char* p = static_cast<const unsigned char*>(bits);
-  for (int i = 0; i < width * height; ++i, p += 4) {
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    const unsigned char* p = &pixels[i];
     const int hi = std::max(p[0], std::max(p[1], p[2]));
     const int lo = std::min(p[0], std::min(p[1], p[2]));
     if (hi >= 80 && hi - lo >= 50) ++coloured;
   }
-  SelectObject(memory, old);
-  DeleteObject(picture);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return coloured;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "screen_capture.h"
 
 namespace {
 
@@ -53,27 +54,10 @@ class WglWindowTest : public ::testing::Test {
   // shows them; the window sits at the screen's origin.
   int WhiteIn(int x, int y, int width, int height) {
     glFinish();
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
-    GdiFlush();
+    const std::vector<unsigned char> pixels = CaptureScreen(RECT{x, y, x + width, y + height});
     int white = 0;
-    const unsigned char* p = static_cast<const unsigned char*>(bits);
-    for (int i = 0; i < width * height; ++i, p += 4)
-      if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++white;
-    SelectObject(memory, old);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+      if (pixels[i] > 200 && pixels[i + 1] > 200 && pixels[i + 2] > 200) ++white;
     return white;
   }
 
