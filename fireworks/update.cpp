@@ -3,12 +3,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <ctime>
 
 #include "fireworks/particle_draw.h"
 #include "fireworks/pool.h"
 #include "fireworks/sprite_batch.h"
 #include "fireworks/tables.h"
+#include "platform/host.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -18,11 +18,7 @@ bool particleImmediateMode = false;
 
 namespace {
 
-double threadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+double threadMs() { return Sys_ThreadCpuMilliseconds(); }
 
 void burst(ParticlePool& pool, Particle& p, int i, const ParticleStyle& style) {
   p.hasBurst = 1;  // it stays where it burst from now on

@@ -2,9 +2,9 @@
 //
 // Everything above platform/ reaches the window system, the clock, the GL
 // context, bitmaps, the settings file and dialogs only through these
-// functions. Each host (platform/x11, platform/headless) links exactly one
-// implementation of every function; there are no function pointers and no
-// virtual calls, like a small GLimp_/Sys_ layer.
+// functions. Each host (platform/x11, platform/headless, platform/win32) links
+// exactly one implementation of every function; there are no function
+// pointers and no virtual calls, like a small GLimp_/Sys_ layer.
 //
 // The vocabulary is the saver's own: a window receives four messages, it has
 // one device context for its whole life, text is drawn at window pixels with a
@@ -13,7 +13,18 @@
 
 #include <cstdint>
 
-// ---- Handles ---------------------------------------------------------------
+// ---- Handles and messages -------------------------------------------------
+#if defined(_WIN32)
+// On Windows the core sees the platform's own handles, message values and
+// device caps, so a message reaches ScreenSaverProc as the system sent it.
+#include <windows.h>
+
+using HostWindow = HWND__;
+using HostDC = HDC__;
+using HostBitmap = HBITMAP__;
+using HostGLContext = HGLRC__;
+using DeviceCap = int;  // HORZRES, VERTRES, BITSPIXEL
+#else
 // Opaque to the core; each host defines the structs.
 struct HostWindow;   // the saver window, or the configuration dialog
 struct HostDC;       // a device context: a window's own, or a memory context
@@ -27,7 +38,6 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// ---- Messages --------------------------------------------------------------
 // The saver window handles four; the dialog procedure three. The values are
 // ours; only the names follow the platform the saver was designed for.
 enum : unsigned {
@@ -40,6 +50,9 @@ enum : unsigned {
   WM_COMMAND,
 };
 
+enum DeviceCap { HORZRES, VERTRES, BITSPIXEL };
+#endif
+
 // The saver core defines these; the host calls them.
 LRESULT ScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam);
 int ScreenSaverConfigureDialog(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam);
@@ -51,6 +64,8 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM 
 // ---- Time ------------------------------------------------------------------
 std::uint32_t Sys_Milliseconds();  // tick count; wraps after 49.7 days
 void Sys_Sleep(std::uint32_t ms);
+// CPU time the calling thread has used, for the benchmarks' split of a frame.
+double Sys_ThreadCpuMilliseconds();
 
 // ---- Message boxes ---------------------------------------------------------
 // A modal box with one OK button; returns when it is closed. owner may be null.
@@ -70,7 +85,6 @@ void Win_Invalidate(HWND window, bool erase);
 int Sys_ShowCursor(bool show);  // returns the new display count
 void Sys_PostQuit(int exitCode);
 
-enum DeviceCap { HORZRES, VERTRES, BITSPIXEL };
 int Dc_GetDeviceCaps(HDC dc, DeviceCap cap);
 
 // ---- OpenGL context --------------------------------------------------------

@@ -10,9 +10,16 @@ packages=(
   dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The Windows build: mingw-w64's posix compilers, stb, GoogleTest's sources.
+windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev googletest)
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool x11-utils x11-xserver-utils x11-apps xscreensaver
     desktop-file-utils libxml2-utils groff-base lintian)
+  # The Windows build's tests run under wine (64-bit only) on Xvfb.
+  packages+=("${windows[@]}" wine wine64 unzip)
+fi
+if [ "${1:-}" = "--windows" ]; then
+  packages=(cmake make "${windows[@]}")
 fi
 
 missing=()

@@ -9,3 +9,6 @@ build=${KORVELLA_BUILD:-$top/build}
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
 bash "$top/scripts/sanitize.sh"
+
+# The Windows screen saver, cross-built and tested under wine.
+bash "$top/scripts/test-windows.sh"

@@ -14,6 +14,9 @@ after changing a picture and commit both.
   127  128x128 24-bit grey     soft ring between 22 and 56 px, peak at 40
   123   64x64  24-bit grey     ground noise 76..253, mean about 180, tiles
   122   64x64  24-bit          purple-to-black gradient
+
+and resources/korvella.ico, the Windows screen saver's icon: a burst of
+sparks at 16, 32 and 48 px, 32-bit with alpha.
 """
 
 import math
@@ -224,6 +227,47 @@ class Canvas:
         return [[tuple(clamp_byte(v * 255) for v in p) for p in row] for row in self.px]
 
 
+# ---- The icon ----------------------------------------------------------------
+
+def write_ico(path, images):
+    """images: (size, rows of (r, g, b, a)) each; 32-bit entries with an AND mask."""
+    entries, bodies = bytearray(), bytearray()
+    offset = 6 + 16 * len(images)
+    for size, rows in images:
+        mask_stride = ((size + 31) // 32) * 4
+        header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0,
+                             size * size * 4 + mask_stride * size, 0, 0, 0, 0)
+        pixels = bytearray()
+        for row in reversed(rows):  # bottom row first, as in a BMP
+            for r, g, b, a in row:
+                pixels += bytes((b, g, r, a))
+        body = header + pixels + bytes(mask_stride * size)  # alpha decides; the mask shows all
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(body), offset)
+        bodies += body
+        offset += len(body)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, len(images)) + entries + bodies)
+
+
+def icon_burst(size):
+    """Sparks on twelve rays round a white core, on a transparent ground."""
+    c = Canvas(size, size)
+    centre = size / 2.0
+    colours = [(1.0, 0.35, 0.2), (1.0, 0.85, 0.3), (0.4, 0.7, 1.0), (0.9, 0.4, 1.0)]
+    for ray in range(12):
+        angle = ray * 2 * math.pi / 12
+        colour = colours[ray % len(colours)]
+        for step in range(1, 5):
+            d = centre * (0.22 + 0.19 * step)
+            c.splat(centre + d * math.cos(angle), centre + d * math.sin(angle),
+                    size / 40.0 + 0.3, colour, 1.4 - 0.2 * step)
+    c.splat(centre, centre, size / 9.0, (1.0, 1.0, 0.9), 1.5)
+    rows = []
+    for row in c.rows():
+        rows.append([(r, g, b, max(r, g, b)) for r, g, b in row])
+    return rows
+
+
 # ---- The textures ------------------------------------------------------------
 
 def glow_116():
@@ -428,6 +472,7 @@ def main():
     for name, make, w, h in (("105", flower_105, 100, 100), ("121", title_121, 192, 96)):
         palette, indices = quantise(make())
         write_bmp8(os.path.join(out, name + ".bmp"), w, h, palette, indices)
+    write_ico(os.path.join(out, "korvella.ico"), [(n, icon_burst(n)) for n in (16, 32, 48)])
 
 
 if __name__ == "__main__":

@@ -4,7 +4,12 @@
 // '#' are comments.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The real file holds four short lines; a file this big is not one, and is
+// neither read nor replaced.
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 
 // The value of key in section, spaces and tabs trimmed; false when missing.
 // Every section of that name is searched in order.
@@ -17,3 +22,8 @@ bool ParseDecimalInt(const std::string& value, int* out);
 // line ending; a missing key goes after the last line of its section's first
 // occurrence, a missing section at the end. Every other byte is kept.
 std::string IniSet(const std::string& text, const char* section, const char* key, const char* value);
+
+// Whether the three can be written as one line key=value of that section:
+// none empty but the value, no line break anywhere, no '=' in the key, no ']'
+// in the section, and a key that does not read as a section or a comment.
+bool IniEntryFits(const char* section, const char* key, const char* value);

@@ -22,12 +22,7 @@
 
 namespace {
 
-// The real file holds four short lines; anything this big is not one.
-constexpr std::size_t kMaxProfileBytes = 1 << 20;
-
 std::string folderOverride;
-
-bool HasLineBreak(const char* s) { return std::strpbrk(s, "\r\n") != nullptr; }
 
 // Each key is read on its own, so the same line would come once per key.
 void SayOnce(const char* format, ...) {
@@ -48,7 +43,7 @@ void SayOnce(const char* format, ...) {
 // can do something about it.
 bool ReadProfile(const std::string& path, const std::string& shown, std::string* text, bool forWriting) {
   const char* outcome = forWriting ? "the settings were not saved" : "the defaults are used";
-  switch (ReadWholeFile(path, text, kMaxProfileBytes)) {
+  switch (ReadWholeFile(path, text, kMaxSettingsBytes)) {
     case ReadResult::Ok:
     case ReadResult::Missing:
       return true;
@@ -59,7 +54,7 @@ bool ReadProfile(const std::string& path, const std::string& shown, std::string*
       return false;
     case ReadResult::TooLarge:
       SayOnce("%s is larger than %zu bytes, too large for a settings file; %s", shown.c_str(),
-              kMaxProfileBytes, outcome);
+              kMaxSettingsBytes, outcome);
       return false;
   }
   return false;
@@ -101,11 +96,7 @@ int Prof_GetInt(const char* section, const char* key, int defaultValue, const ch
 }
 
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
-  // A line break in any part would split the entry into lines of its own.
-  if (!section || !key || !value || !fileName || !section[0] || !key[0] || HasLineBreak(section) ||
-      HasLineBreak(key) || HasLineBreak(value) || std::strchr(key, '=') || std::strchr(section, ']') ||
-      key[0] == '[' || key[0] == ';' || key[0] == '#')
-    return false;
+  if (!fileName || !IniEntryFits(section, key, value)) return false;
   if (!MakeFolders(Prof_Folder())) return false;
   const std::string shown = Prof_Path(fileName);
   const std::string path = ResolveLink(shown);

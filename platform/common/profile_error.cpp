@@ -4,11 +4,9 @@
 #include <cstring>
 
 #include "platform/common/profile.h"
+#include "platform/common/save_error.h"
 
 std::string Prof_WriteErrorText(const char* fileName) {
   const int reason = errno;
-  return "The settings could not be saved to " + Prof_Path(fileName) + ": " +
-         (reason ? std::strerror(reason) : "the reason is unknown") +
-         ".\n\nFix the folder (it must be a folder this user can write) and press OK again, or press Cancel to leave the settings as they "
-         "were.";
+  return SaveErrorText(Prof_Path(fileName), reason ? std::strerror(reason) : "");
 }

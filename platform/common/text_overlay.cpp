@@ -1,5 +1,6 @@
 // The rate text's path to the screen: Dc_TextOut only queues, and the host
 // draws the queue with a small built-in font right before the buffer swap.
+// Nothing here knows a host's device contexts, so every host shares it.
 #include "platform/common/text_overlay.h"
 
 #include <GL/gl.h>
@@ -12,22 +13,16 @@
 #include <stb_easy_font.h>
 #pragma GCC diagnostic pop
 
-#include "platform/common/dc.h"
-
-void Dc_SetTextColor(HDC dc, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  if (!dc) return;
-  dc->text.red = red;
-  dc->text.green = green;
-  dc->text.blue = blue;
+void QueueTextColor(TextQueue& queue, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  queue.red = red;
+  queue.green = green;
+  queue.blue = blue;
 }
 
-void Dc_SetBkModeTransparent(HDC dc) {
-  if (dc) dc->text.transparent = true;
-}
+void QueueTransparentText(TextQueue& queue) { queue.transparent = true; }
 
-void Dc_TextOut(HDC dc, int x, int y, const char* text, int length) {
-  if (!dc || !text || length <= 0) return;
-  TextQueue& queue = dc->text;
+void QueueText(TextQueue& queue, int x, int y, const char* text, int length) {
+  if (!text || length <= 0) return;
   if (queue.count == kTextQueueItems) return;  // a full queue drops the rest of the frame's text
   TextItem& item = queue.items[queue.count++];
   item.x = x;
@@ -41,9 +36,7 @@ void Dc_TextOut(HDC dc, int x, int y, const char* text, int length) {
   item.text[item.length] = '\0';
 }
 
-void ClearTextQueue(HDC dc) {
-  if (dc) dc->text.count = 0;
-}
+void ClearTextQueue(TextQueue& queue) { queue.count = 0; }
 
 void MeasureText(const char* text, int* width, int* height) {
   char copy[kTextItemChars + 1];
@@ -80,9 +73,7 @@ void DrawItem(TextItem& item) {
 
 }  // namespace
 
-void DrawTextOverlay(HDC dc, int windowWidth, int windowHeight) {
-  if (!dc) return;
-  TextQueue& queue = dc->text;
+void DrawTextQueue(TextQueue& queue, int windowWidth, int windowHeight) {
   if (queue.count == 0) return;
 
   GLint boundTexture = 0;

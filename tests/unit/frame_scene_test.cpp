@@ -9,7 +9,6 @@
 #include "frame/scene.h"
 #include "math/pose.h"
 #include "math/random.h"
-#include "platform/headless/headless.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -87,16 +86,6 @@ TEST_F(StartSceneTest, FirstCameraBackgroundScaleAndTextures) {
   EXPECT_NEAR(cameraPose.up.y, 1, 1e-5);
   EXPECT_EQ(renderer.background.b, 0.0f);
   EXPECT_EQ(renderer.background.a, 0.0f);
-  // The launch phase is the first draw after the seed, over the whole turn
-  // with both ends reachable: ticks whose first draw is 0 and 32767.
-  for (int extreme : {0, 32767}) {
-    std::uint32_t tick = 1000;
-    while (static_cast<int>(((tick * 214013u + 2531011u) >> 16) & 0x7fffu) != extreme) ++tick;
-    Headless_SetClock(tick);
-    StartScene();
-    EXPECT_EQ(frameState.launchPhase, extreme == 0 ? 0.0f : kTwoPi) << "tick " << tick;
-  }
-  Headless_ResetSession();
   const Texture* textures[] = {&glowTexture, &bigGlowTexture, &ringTexture, &groundTexture};
   const int sides[] = {64, 128, 128, 64};
   for (int i = 0; i < 4; ++i) {

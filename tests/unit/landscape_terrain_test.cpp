@@ -99,11 +99,11 @@ TEST_F(LandscapeTerrain, HeightsAndNormals) {
     EXPECT_EQ(corner.u, 0.0f);
     EXPECT_EQ(corner.v, 0.0f);
 
-    const MeshVertex& far = Point(detail, detail - 1, detail - 1);
-    EXPECT_NEAR(far.position.x, 10.0f - cell, 1e-5f);
-    EXPECT_NEAR(far.position.z, 10.0f - cell, 1e-5f);
-    EXPECT_NE(far.normal.y, 1.0f);
-    EXPECT_NEAR(length(far.normal), 1.0f, 1e-5f);
+    const MeshVertex& farCorner = Point(detail, detail - 1, detail - 1);
+    EXPECT_NEAR(farCorner.position.x, 10.0f - cell, 1e-5f);
+    EXPECT_NEAR(farCorner.position.z, 10.0f - cell, 1e-5f);
+    EXPECT_NE(farCorner.normal.y, 1.0f);
+    EXPECT_NEAR(length(farCorner.normal), 1.0f, 1e-5f);
 
     // Interior normals follow the central differences of the mesh's own heights.
     float lowest = 0, highest = 0;

@@ -1,0 +1,9 @@
+// Whole small files for the Windows tests, byte for byte.
+#pragma once
+
+#include <string>
+
+// The whole file, or "<none>" when it does not exist.
+std::string ReadText(const std::string& path);
+// Creates the file's folder when it is missing (one level).
+void WriteText(const std::string& path, const std::string& text);

@@ -1,0 +1,251 @@
+// The real korvella.scr under wine, driven from another process: full screen
+// showing fireworks and closing on input, the settings dialog and the files
+// it reads and writes.
+#include "wine_harness.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kSaverClass = "WindowsScreenSaverClass";
+constexpr const char* kCaption = "KORVELLA v1.62 (OPENGL)";
+// Generous: a cold start of wine and llvmpipe on a busy 2-core machine.
+constexpr DWORD kStartMs = 30000;
+constexpr DWORD kExitMs = 15000;
+
+// Each test starts from no settings file anywhere.
+class WineSaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RemoveFile(UserSettingsPath());
+    RemoveFile(WindowsSettingsPath());
+  }
+  void TearDown() override {
+    EndSaver(saver_);
+    RemoveFile(UserSettingsPath());
+    RemoveFile(WindowsSettingsPath());
+  }
+  SaverProcess saver_;
+};
+
+// ---- Full screen ------------------------------------------------------------
+
+class FullScreenTest : public WineSaverTest {
+ protected:
+  // Starts /s and waits until its window covers the screen and shows sparks.
+  void StartShowingFireworks() {
+    saver_ = StartSaver("/s");
+    ASSERT_TRUE(saver_.started);
+    window_ = WaitForWindowOfClass(saver_, kSaverClass, kStartMs);
+    ASSERT_NE(window_, nullptr) << "no saver window";
+    RECT r{};
+    GetWindowRect(window_, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(GetWindowLongA(window_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // The first shell rises within a few seconds of the start.
+    int coloured = 0;
+    const DWORD start = GetTickCount();
+    while (coloured < 20 && GetTickCount() - start < kStartMs &&
+           WaitForSingleObject(saver_.info.hProcess, 100) == WAIT_TIMEOUT)
+      coloured = CountColouredPixels(r);
+    ASSERT_GE(coloured, 20) << "no fireworks on the screen";
+    GetCursorPos(&start_);
+  }
+  HWND window_ = nullptr;
+  POINT start_{};
+};
+
+TEST_F(FullScreenTest, ShowsFireworksAndAKeyEndsItWithStatusZero) {
+  StartShowingFireworks();
+  PressKey(VK_SPACE);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+TEST_F(FullScreenTest, AJiggleKeepsItRunningAndALargeMoveEndsIt) {
+  StartShowingFireworks();
+  MovePointerTo(start_.x + 2, start_.y - 2);
+  // Nothing should come of it: the saver is still there a while later.
+  EXPECT_EQ(WaitForExit(saver_, 1500), -1) << "a 2-pixel jiggle closed the saver";
+  MovePointerTo(start_.x + 200, start_.y + 150);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(FullScreenTest, AnotherWindowTakingTheFocusEndsIt) {
+  StartShowingFireworks();
+  WNDCLASSA plain{};
+  plain.lpfnWndProc = PlainProc;
+  plain.hInstance = GetModuleHandleA(nullptr);
+  plain.lpszClassName = "KorvellaTestFocus";
+  RegisterClassA(&plain);
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, "KorvellaTestFocus", "focus", WS_POPUP | WS_VISIBLE, 10, 10,
+                               50, 50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  int status = -1;
+  const DWORD start = GetTickCount();
+  while (status == -1 && GetTickCount() - start < kExitMs) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    status = WaitForExit(saver_, 50);
+  }
+  DestroyWindow(other);
+  EXPECT_EQ(status, 0);
+}
+
+// ---- The command line -------------------------------------------------------
+
+struct BadLine {
+  const char* name;
+  const char* arguments;
+};
+
+class BadCommandLineTest : public WineSaverTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadCommandLineTest, EndsWithStatusTwo) {
+  saver_ = StartSaver(GetParam().arguments);
+  ASSERT_TRUE(saver_.started);
+  EXPECT_EQ(WaitForExit(saver_, kStartMs), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLineTest,
+                         ::testing::Values(BadLine{"PreviewWithoutWindow", "/p"},
+                                           BadLine{"PreviewOfNoWindow", "/p 4242"},
+                                           BadLine{"UnknownMode", "/x"}),
+                         [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
+
+TEST_F(WineSaverTest, PasswordChangeIsOneMessageBox) {
+  saver_ = StartSaver("/a");
+  ASSERT_TRUE(saver_.started);
+  HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
+  ASSERT_NE(box, nullptr) << "no message box";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+// ---- The settings dialog ----------------------------------------------------
+
+class DialogTest : public WineSaverTest {
+ protected:
+  void OpenDialog(const char* arguments = "/c") {
+    saver_ = StartSaver(arguments);
+    ASSERT_TRUE(saver_.started);
+    dialog_ = WaitForWindowWithCaption(saver_, kCaption, kStartMs);
+    ASSERT_NE(dialog_, nullptr) << "no dialog captioned " << kCaption;
+  }
+  HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+  bool Checked(int id) const { return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  int Gamma() const { return static_cast<int>(SendMessageA(Control(1042), TBM_GETPOS, 0, 0)); }
+  // Posted, so that it is handled after whatever was posted before it.
+  void Click(int id) const { PostMessageA(Control(id), BM_CLICK, 0, 0); }
+  void PostKey(int id, WORD key) const {
+    PostMessageA(Control(id), WM_KEYDOWN, key, 1);
+    PostMessageA(Control(id), WM_KEYUP, key, 0xC0000001);
+  }
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(DialogTest, ShowsTheDefaultsAndOkWritesTheFourKeys) {
+  OpenDialog();
+  EXPECT_TRUE(Checked(1003));  // MID
+  EXPECT_FALSE(Checked(1002));
+  EXPECT_FALSE(Checked(1040));
+  EXPECT_FALSE(Checked(1030));
+  EXPECT_EQ(Gamma(), 10);
+  Click(1002);  // HIGH
+  Click(1030);  // Display Landscape
+  SendMessageA(Control(1042), TBM_SETPOS, TRUE, 13);
+  Click(1005);  // OK
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=3\nhalf=0\ngamma=13\nland=1\n");
+}
+
+TEST_F(DialogTest, RadioButtonsAreOneGroup) {
+  OpenDialog();
+  Click(1019);  // MAXIMUM
+  Click(1004);  // LOW
+  Click(1005);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=1\nhalf=0\ngamma=10\nland=0\n");
+}
+
+TEST_F(DialogTest, EscapeAndEnterDoNotCloseIt) {
+  OpenDialog();
+  PostKey(1003, VK_ESCAPE);
+  PostKey(1003, VK_RETURN);
+  Click(1040);  // Half size
+  // Had either key ended the dialog, this click would never be seen.
+  Click(1005);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=2\nhalf=1\ngamma=10\nland=0\n");
+}
+
+struct LeaveCase {
+  const char* name;
+  bool closeBox;  // else Cancel
+};
+
+class DialogLeaveTest : public DialogTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(DialogLeaveTest, LeavesTheFileAsItWas) {
+  const std::string before = "; mine\n[param]\ndetail=4\ngamma=7\n";
+  WriteText(UserSettingsPath(), before);
+  OpenDialog();
+  EXPECT_TRUE(Checked(1019));
+  EXPECT_EQ(Gamma(), 7);
+  Click(1032);  // Default: on screen only
+  Click(1040);
+  if (GetParam().closeBox)
+    PostMessageA(dialog_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  else
+    Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+  EXPECT_EQ(ReadText(UserSettingsPath()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogLeaveTest,
+                         ::testing::Values(LeaveCase{"Cancel", false}, LeaveCase{"CloseBox", true}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
+
+TEST_F(DialogTest, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
+  WriteText(WindowsSettingsPath(), "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
+  OpenDialog();
+  EXPECT_TRUE(Checked(1004));  // LOW
+  EXPECT_TRUE(Checked(1030));
+  EXPECT_EQ(Gamma(), 15);      // 30 shown at the nearer end
+  Click(1005);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+  // The user's own file now, with the old one's other lines; that one stays.
+  EXPECT_EQ(ReadText(UserSettingsPath()),
+            "[param]\r\ndetail=1\r\nland=1\r\ngamma=15\r\nkept=yes\r\nhalf=0\r\n");
+  EXPECT_EQ(ReadText(WindowsSettingsPath()),
+            "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
+}
+
+TEST_F(DialogTest, TheUsersFileWinsOverTheWindowsFolders) {
+  WriteText(WindowsSettingsPath(), "[param]\ndetail=1\n");
+  WriteText(UserSettingsPath(), "[param]\ndetail=3\n");
+  OpenDialog("/c:0");
+  EXPECT_TRUE(Checked(1002));  // HIGH
+  Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+TEST_F(DialogTest, ValuesAreReadByTheDecimalRule) {
+  // The platform's own reader would take "12abc" as 12 and "abc" as 0.
+  WriteText(UserSettingsPath(), "[param]\ndetail=3x\ngamma=12abc\nland=abc\n");
+  OpenDialog();
+  EXPECT_TRUE(Checked(1003));  // the default MID
+  EXPECT_EQ(Gamma(), 10);
+  Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+}  // namespace
