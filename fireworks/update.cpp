@@ -66,7 +66,7 @@ void setDrawingState() {
     // stay as the landscape pass left them.
     const GLfloat black[4] = {0, 0, 0, 0};
     glFogfv(GL_FOG_COLOR, black);
-    glFogf(GL_FOG_END, 60.0f);
+    glFogf(GL_FOG_END, kParticleFogEnd);
   } else {
     glDisable(GL_FOG);
   }

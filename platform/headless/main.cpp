@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(kRenderUsage, stdout);
+    std::fputs(kTestUsage, stdout);
     return 0;
   }
   return RunRender(options);
