@@ -9,12 +9,20 @@
 #include "fireworks/pool.h"
 #include "fireworks/sprite_batch.h"
 #include "fireworks/tables.h"
+#include "render/draw_switches.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"
 
 ParticlePassTimes lastParticlePassTimes;
 bool particleImmediateMode = false;
+
+namespace {
+// On 2 cores at MAXIMUM, flushing every 2000 to 4000 strips ran best; every
+// 8000 gave back most of the gain, and each flush makes the rasteriser load
+// the tiles again.
+constexpr int kFlushEveryStrips = 4000;
+}  // namespace
 
 namespace {
 
@@ -138,6 +146,8 @@ void UpdateAndDraw(float dt) {
   setDrawingState();
 
   spriteBatch.immediate = particleImmediateMode;
+  spriteBatch.flushEvery = drawShortcuts.flushEarly ? kFlushEveryStrips : 0;
+  spriteBatch.sentSinceFlush = 0;
   DrawParticles(pool, CurrentSpriteFrame(), spriteBatch);
 
   glEnable(GL_FOG);

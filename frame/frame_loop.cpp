@@ -111,7 +111,11 @@ int RenderFrame(HWND /*window*/) {
 
   SetBackground(renderer, Color4(0, 0, 0, 0));
   BeginFrame(renderer);
-  if (settings.land && !drawOmissions.landscape) DrawLandscape();
+  if (settings.land && !drawOmissions.landscape) {
+    DrawLandscape();
+    // The rasteriser's threads fill the ground while the particles are built.
+    if (drawShortcuts.flushEarly) glFlush();
+  }
   LoadViewTransform();
   UpdateAndDraw(dt);
   EndFrame(renderer);
