@@ -12,6 +12,7 @@ const char* const kTestUsage =
     "For tests and benchmarks:\n"
     "  --without-skipping     send also the sprites that add nothing to the picture\n"
     "  --without-early-flush  hand a frame to the rasteriser only at the swap\n"
+    "  --without-allocator-tuning  leave the C library's allocator as it starts\n"
     "  --raw-frames FILE      every frame's pixels, 3 bytes each, bottom row first,\n"
     "                         one frame after the other ('-': stdout)\n"
     "  --leave-out KIND       draw no landscape, glow-strips, halos, flares or\n"
@@ -25,7 +26,8 @@ const char* const kKinds[] = {"landscape", "glow-strips", "halos", "flares", "ra
 
 int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
                     RenderOptions* o, std::string* error) {
-  const bool without = name == "--without-skipping" || name == "--without-early-flush";
+  const bool without = name == "--without-skipping" || name == "--without-early-flush" ||
+                       name == "--without-allocator-tuning";
   if (without) {
     if (value) {
       *error = name + " takes no value";
@@ -33,6 +35,7 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
     }
     if (name == "--without-skipping") o->skipInvisible = false;
     if (name == "--without-early-flush") o->flushEarly = false;
+    if (name == "--without-allocator-tuning") o->tuneAllocator = false;
     return 1;
   }
   if (name != "--raw-frames" && name != "--leave-out") return 0;

@@ -10,6 +10,7 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
+#include "platform/common/allocator.h"
 #include "platform/common/atomic_file.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/profile.h"
@@ -115,11 +116,13 @@ int RunRender(const RenderOptions& o) {
 
   FrameStats stats;
   if (o.bench) ReserveFrames(stats, o.frames);
+  stats.startTick = o.startTick;
 
   ScreenSaverProc(window, WM_CREATE, 0, 0);
   if (trace) TraceStart(trace, window);
 
   int missing = 0;  // frames that should have been written but never swapped
+  AllocatorTrim trim;
   for (int frame = 1; frame <= o.frames; ++frame) {
     Headless_FireDueTimers(window);
     capture.frame = frame;
@@ -129,6 +132,7 @@ int RunRender(const RenderOptions& o) {
     const Clock::time_point start = Clock::now();
     // The window is never validated, so one paint follows another.
     ScreenSaverProc(window, WM_PAINT, 0, 0);
+    if (o.tuneAllocator) ReturnFreedMemory(trim, Sys_Milliseconds());
     const double frameMs = MsSince(start) - capture.hookMs;
     if (saver.previewMode) {
       Headless_AdvanceClock(o.workMs);
@@ -136,9 +140,11 @@ int RunRender(const RenderOptions& o) {
     }
     if (capture.wanted && !capture.written) ++missing;
     if (o.bench && frame == 1) stats.startupMs = MsSince(launched) - capture.hookMs;
-    if (o.bench)
+    if (o.bench) {
       AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
                particlePool.count);
+      NoteMinutes(stdout, stats, Sys_Milliseconds());
+    }
     if (trace) TraceFrame(trace, frame);
   }
 

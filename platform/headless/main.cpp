@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/common/allocator.h"
 #include "platform/headless/drive.h"
 #include "platform/headless/options.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     std::fputs(kTestUsage, stdout);
     return 0;
   }
+  if (options.tuneAllocator) TuneAllocatorForFrames();
   return RunRender(options);
 }

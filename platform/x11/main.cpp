@@ -5,12 +5,14 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/common/allocator.h"
 #include "platform/x11/launch_options.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
+  TuneAllocatorForFrames();
   if (!OpenDisplay()) {
     std::fprintf(stderr, "korvella: cannot open the X display '%s'; set DISPLAY to a running X server\n",
                  XDisplayName(nullptr));
