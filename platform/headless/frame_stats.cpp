@@ -3,6 +3,9 @@
 #include <sys/resource.h>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 
@@ -44,8 +47,15 @@ void ReserveFrames(FrameStats& stats, int frames) {
 void NoteMinutes(std::FILE* out, FrameStats& stats, std::uint32_t tick) {
   while (tick - stats.startTick >= 60000u * (stats.residentMiB.size() + 1)) {
     stats.residentMiB.push_back(ResidentMiB());
-    std::fprintf(out, "resident after %3zu min %8.1f MiB\n", stats.residentMiB.size(),
+    std::fprintf(out, "resident after %3zu min %8.1f MiB", stats.residentMiB.size(),
                  stats.residentMiB.back());
+#if defined(__GLIBC__)
+    // What the program and the driver hold on the heap, to tell their
+    // working set from freed memory the allocator keeps resident.
+    const struct mallinfo2 m = mallinfo2();
+    std::fprintf(out, "   heap in use %7.1f MiB", (m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
+#endif
+    std::fputc('\n', out);
     std::fflush(out);
   }
 }
