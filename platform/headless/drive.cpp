@@ -10,7 +10,6 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
-#include "platform/common/allocator.h"
 #include "platform/common/atomic_file.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/profile.h"
@@ -122,7 +121,6 @@ int RunRender(const RenderOptions& o) {
   if (trace) TraceStart(trace, window);
 
   int missing = 0;  // frames that should have been written but never swapped
-  AllocatorTrim trim;
   for (int frame = 1; frame <= o.frames; ++frame) {
     Headless_FireDueTimers(window);
     capture.frame = frame;
@@ -132,7 +130,6 @@ int RunRender(const RenderOptions& o) {
     const Clock::time_point start = Clock::now();
     // The window is never validated, so one paint follows another.
     ScreenSaverProc(window, WM_PAINT, 0, 0);
-    if (o.tuneAllocator) ReturnFreedMemory(trim, Sys_Milliseconds());
     const double frameMs = MsSince(start) - capture.hookMs;
     if (saver.previewMode) {
       Headless_AdvanceClock(o.workMs);
