@@ -8,6 +8,7 @@
 #include "fireworks/lens_flare.h"
 #include "fireworks/tables.h"
 #include "math/pose.h"
+#include "render/draw_switches.h"
 #include "render/texture.h"
 #include "saver/settings.h"
 
@@ -55,6 +56,20 @@ float RemainingLife(const Particle& p) {
 
 namespace {
 
+// Of the n strips in out, those that can change the picture, moved to the
+// front in their order; returns how many.
+int keepVisible(SpriteStrip* out, int n, Vec3 position, float reach, const SpriteFrame& frame) {
+  if (!MayShow(frame, position, reach)) return 0;
+  int kept = 0;
+  for (int k = 0; k < n; ++k) {
+    const SpriteVertex& v = out[k].v[0];
+    if (!AddsLight(Vec3(v.r, v.g, v.b))) continue;
+    if (kept != k) out[kept] = out[k];
+    ++kept;
+  }
+  return kept;
+}
+
 inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
                        ParticleLook& look) {
   const ParticleStyle& style = *p.style;
@@ -93,6 +108,7 @@ inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, S
       a = e;
       b = f;
       tail = g * e;
+      look.reach = h * std::max(1.0f, std::fabs(g));
     } else {
       // No motion across the line of sight (at rest, or flying straight at
       // or away from the camera): a streak has no direction, so the particle
@@ -104,6 +120,7 @@ inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, S
     a = h * frame.up;
     b = h * frame.right;
     tail = -a;
+    look.reach = h;
   }
 
   const Vec3 pos = p.position;
@@ -121,10 +138,28 @@ inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, S
   look.colour = col;
   look.a = a;
   look.b = b;
+  if (frame.skipInvisible) n = keepVisible(out, n, p.position, look.reach, frame);
   return n;
 }
 
 }  // namespace
+
+bool MayShow(const SpriteFrame& frame, Vec3 point, float radius) {
+  const Vec3 e = point - frame.eye;
+  const float x = dot(e, frame.right), y = dot(e, frame.up), depth = -dot(e, frame.back);
+  // Rounding in these sums and in the driver's transform is a few units in
+  // the seventh digit; the margin is thousands of times more.
+  const float m = 1.01f * radius + 1e-3f * (1.0f + std::fabs(depth) + std::fabs(x) + std::fabs(y));
+  if (!(m < 1e30f)) return true;  // not a number or no bound: send it
+  // The fixed frustum: |x| <= 0.4 depth, |y| <= 0.3 depth, depth 1 to 400.
+  // The side planes' normals have lengths sqrt(1.16) and sqrt(1.09).
+  if (std::fabs(x) - 0.4f * depth > 1.08f * m) return false;
+  if (std::fabs(y) - 0.3f * depth > 1.05f * m) return false;
+  if (depth < 1.0f - m || depth > 400.0f + m) return false;
+  // Linear fog towards black: at and beyond its end the colour is black.
+  if (frame.fogEnd > 0.0f && depth - m > frame.fogEnd) return false;
+  return true;
+}
 
 int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
                         ParticleLook& look) {
@@ -140,7 +175,8 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
     if (style.fadingGlow) bindSprites(batch, &bigGlowTexture);
     ParticleLook look;
     SpriteStrip* out = ReserveStrips(batch, 3);
-    CommitStrips(batch, buildStrips(p, i, frame, out, look));
+    const int strips = buildStrips(p, i, frame, out, look);
+    CommitStrips(batch, drawOmissions.glowStrips ? 0 : strips);
     Vec3 col = look.colour;
 
     if (style.halo) {
@@ -159,14 +195,19 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
       float f = 4.0f * (p.life - p.age) / p.life;
       if (!std::isfinite(f)) f = 0.0f;
       col = std::min(1.0f, f) * col;
-      drawFlare(batch, p.position, 0.025f * g, col, 0.1f);
+      if (!drawOmissions.flares) drawFlare(batch, p.position, 0.025f * g, col, 0.1f);
       const Vec3 ga = g * look.a, gb = g * look.b;
-      writeStrip(*ReserveStrips(batch, 1), p.position, ga, gb, -gb, -ga, 0.2f * col);
-      CommitStrips(batch, 1);
+      const Vec3 haloColour = 0.2f * col;
+      const bool shows = !frame.skipInvisible ||
+                         (AddsLight(haloColour) && MayShow(frame, p.position, g * 0.707f * look.size));
+      if (shows && !drawOmissions.halos) {
+        writeStrip(*ReserveStrips(batch, 1), p.position, ga, gb, -gb, -ga, haloColour);
+        CommitStrips(batch, 1);
+      }
       bindSprites(batch, &glowTexture);
     }
     if (style.fadingGlow) {
-      drawFlare(batch, p.position, 0.1f * look.size, col, 0.5f);
+      if (!drawOmissions.flares) drawFlare(batch, p.position, 0.1f * look.size, col, 0.5f);
       bindSprites(batch, &glowTexture);
     }
   }
@@ -178,6 +219,18 @@ SpriteFrame CurrentSpriteFrame() {
   frame.right = cameraPose.right;
   frame.up = cameraPose.up;
   frame.back = cameraPose.back;
+  frame.eye = cameraPose.position;
   frame.sizeScale = quality.particleSizeScale;
+  frame.skipInvisible = drawShortcuts.skipInvisible;
+  frame.fogEnd = 0.0f;
+  if (settings.land && frame.skipInvisible) {
+    // The particle pass sets the fog's colour and end; the rest is read, as
+    // only linear fog that starts before its end is black beyond the end.
+    GLint mode = 0;
+    GLfloat start = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    glGetFloatv(GL_FOG_START, &start);
+    if (glIsEnabled(GL_FOG) && mode == GL_LINEAR && start < kParticleFogEnd) frame.fogEnd = kParticleFogEnd;
+  }
   return frame;
 }

@@ -74,5 +74,10 @@ void FlushSprites(SpriteBatch& batch) {
     else
       sendArrays(batch);
   }
+  batch.sentSinceFlush += batch.count;
   batch.count = 0;
+  if (batch.flushEvery > 0 && batch.sentSinceFlush >= batch.flushEvery) {
+    glFlush();
+    batch.sentSinceFlush = 0;
+  }
 }

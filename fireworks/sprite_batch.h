@@ -27,6 +27,11 @@ struct SpriteBatch {
   int count = 0;
   bool immediate = false;
   bool discard = false;  // drop the strips at a flush: measures generation alone
+  // Above zero: after about this many strips the batch is sent and OpenGL
+  // flushed, so that the rasteriser's threads start on them while the rest
+  // of the frame is built and sent.
+  int flushEvery = 0;
+  int sentSinceFlush = 0;
 };
 
 // Sends whatever is pending; the batch is empty afterwards.
@@ -34,7 +39,10 @@ void FlushSprites(SpriteBatch& batch);
 
 // Room for n more strips (n <= 4), flushing first when the batch is full.
 inline SpriteStrip* ReserveStrips(SpriteBatch& batch, int n) {
-  if (batch.count + n > kSpriteBatchStrips) FlushSprites(batch);
+  const int room = batch.flushEvery > 0 && batch.flushEvery - batch.sentSinceFlush < kSpriteBatchStrips
+                       ? batch.flushEvery - batch.sentSinceFlush
+                       : kSpriteBatchStrips;
+  if (batch.count + n > room) FlushSprites(batch);
   return batch.strips + batch.count;
 }
 

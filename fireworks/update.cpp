@@ -9,6 +9,7 @@
 #include "fireworks/sprite_batch.h"
 #include "fireworks/tables.h"
 #include "platform/host.h"
+#include "render/draw_switches.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -17,6 +18,10 @@ ParticlePassTimes lastParticlePassTimes;
 bool particleImmediateMode = false;
 
 namespace {
+// On 2 cores at MAXIMUM, flushing every 2000 to 4000 strips ran best; every
+// 8000 gave back most of the gain, and each flush makes the rasteriser load
+// the tiles again.
+constexpr int kFlushEveryStrips = 4000;
 
 double threadMs() { return Sys_ThreadCpuMilliseconds(); }
 
@@ -62,7 +67,7 @@ void setDrawingState() {
     // stay as the landscape pass left them.
     const GLfloat black[4] = {0, 0, 0, 0};
     glFogfv(GL_FOG_COLOR, black);
-    glFogf(GL_FOG_END, 60.0f);
+    glFogf(GL_FOG_END, kParticleFogEnd);
   } else {
     glDisable(GL_FOG);
   }
@@ -134,6 +139,8 @@ void UpdateAndDraw(float dt) {
   setDrawingState();
 
   spriteBatch.immediate = particleImmediateMode;
+  spriteBatch.flushEvery = drawShortcuts.flushEarly ? kFlushEveryStrips : 0;
+  spriteBatch.sentSinceFlush = 0;
   DrawParticles(pool, CurrentSpriteFrame(), spriteBatch);
 
   glEnable(GL_FOG);

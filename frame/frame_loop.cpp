@@ -11,6 +11,7 @@
 #include "landscape/mesh_builder.h"
 #include "landscape/terrain.h"
 #include "math/pose.h"
+#include "render/draw_switches.h"
 #include "render/mesh_draw.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
@@ -110,7 +111,11 @@ int RenderFrame(HWND /*window*/) {
 
   SetBackground(renderer, Color4(0, 0, 0, 0));
   BeginFrame(renderer);
-  if (settings.land) DrawLandscape();
+  if (settings.land && !drawOmissions.landscape) {
+    DrawLandscape();
+    // The rasteriser's threads fill the ground while the particles are built.
+    if (drawShortcuts.flushEarly) glFlush();
+  }
   LoadViewTransform();
   UpdateAndDraw(dt);
   EndFrame(renderer);

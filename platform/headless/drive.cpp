@@ -14,10 +14,12 @@
 #include "platform/common/atomic_file.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/profile.h"
+#include "platform/headless/raw_frames.h"
 #include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/trace.h"
 #include "platform/headless/trace_file.h"
+#include "render/draw_switches.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
 #include "saver/settings.h"
@@ -40,6 +42,7 @@ struct Capture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> pixels;  // one frame, allocated once
   double hookMs = 0;                 // time spent writing, kept out of the figures
+  std::FILE* rawFrames = nullptr;    // every frame's pixels go here
 };
 
 std::string FramePath(const std::string& folder, int frame) {
@@ -67,10 +70,12 @@ void WriteFrame(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
 // before the swap.
 void OnSwap(HDC, void* user) {
   Capture& c = *static_cast<Capture*>(user);
-  if (!c.wanted || c.written) return;
+  const bool write = c.wanted && !c.written;
+  if (!write && !c.rawFrames) return;
   const Clock::time_point start = Clock::now();
   ReadBackBuffer(0, 0, c.width, c.height, c.pixels.data());
-  WriteFrame(c, c.pixels.data(), true);
+  if (write) WriteFrame(c, c.pixels.data(), true);
+  if (c.rawFrames) WriteRawFrame(c.rawFrames, c.pixels);
   c.hookMs += MsSince(start);
 }
 
@@ -94,6 +99,9 @@ int RunRender(const RenderOptions& o) {
   Headless_SetClock(o.startTick);
   Headless_SetWorkMs(o.workMs);
   Headless_SetFinishOnSwap(o.bench);
+  std::FILE* rawFrames = OpenRawFrames(o);
+  if (!o.rawFrames.empty() && !rawFrames) return 1;
+  ApplyTestOptions(o);
   const Clock::time_point launched = Clock::now();
   HeadlessScreen screen;
   screen.width = o.width;
@@ -106,12 +114,14 @@ int RunRender(const RenderOptions& o) {
   capture.options = &o;
   capture.width = rect.right - rect.left;
   capture.height = rect.bottom - rect.top;
-  if (!o.png.empty() || o.pngEvery > 0)
+  capture.rawFrames = rawFrames;
+  if (!o.png.empty() || o.pngEvery > 0 || rawFrames)
     capture.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height * 3);
   Headless_SetSwapHook(OnSwap, &capture);
 
   FrameStats stats;
   if (o.bench) ReserveFrames(stats, o.frames);
+  stats.startTick = o.startTick;
 
   ScreenSaverProc(window, WM_CREATE, 0, 0);
   if (trace) {
@@ -136,9 +146,11 @@ int RunRender(const RenderOptions& o) {
     }
     if (capture.wanted && !capture.written) ++missing;
     if (o.bench && frame == 1) stats.startupMs = MsSince(launched) - capture.hookMs;
-    if (o.bench)
+    if (o.bench) {
       AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
                particlePool.count);
+      NoteMinutes(stdout, stats, Sys_Milliseconds());
+    }
     if (trace) TraceFrame(trace, frame);
     if (capture.failed || (trace && TraceFailed(traceFile))) break;  // said already, or when the trace closes
   }
@@ -151,6 +163,7 @@ int RunRender(const RenderOptions& o) {
     status = 1;
   }
   if (trace && !CloseTrace(traceFile, o.trace)) status = 1;
+  if (rawFrames && !CloseRawFrames(rawFrames, o)) status = 1;
   if (capture.failed) status = 1;
   if (missing > 0 && !capture.failed) {
     std::fprintf(stderr, "korvella-render: %d frame(s) to be written were never drawn\n", missing);

@@ -143,7 +143,10 @@ void GLimp_DeleteContext(HostGLContext* context) {
 void GLimp_SwapBuffers(HDC dc) {
   HostWindow* window = dc ? dc->window : nullptr;
   if (!window || window->surface == EGL_NO_SURFACE) return;
-  DrawTextOverlay(dc, WindowWidth(*window), WindowHeight(*window));
+  if (session.drawText)
+    DrawTextOverlay(dc, WindowWidth(*window), WindowHeight(*window));
+  else
+    ClearTextQueue(dc);
   if (session.finishOnSwap) glFinish();
   if (session.swapHook) session.swapHook(dc, session.swapHookUser);
   eglSwapBuffers(table.display, window->surface);
@@ -171,6 +174,7 @@ bool Headless_DescribeFormat(int format, HeadlessFormat* out) {
 
 void Headless_SetNoPixelFormats(bool none) { session.noPixelFormats = none; }
 void Headless_SetFinishOnSwap(bool finish) { session.finishOnSwap = finish; }
+void Headless_SetDrawText(bool draw) { session.drawText = draw; }
 std::uint32_t Headless_SwapCount() { return session.swaps; }
 
 void Headless_SetSwapHook(HeadlessSwapHook hook, void* user) {

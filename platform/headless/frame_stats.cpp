@@ -2,6 +2,11 @@
 
 #include <sys/resource.h>
 
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 
 namespace {
@@ -21,11 +26,38 @@ void Line(std::FILE* out, const char* name, std::vector<double>& samples) {
   std::fprintf(out, "%-16s median %8.3f ms   p90 %8.3f ms\n", name, median, p90);
 }
 
+// The process's resident memory now; 0 if it cannot be read.
+double ResidentMiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  unsigned long size = 0, resident = 0;
+  const bool ok = std::fscanf(f, "%lu %lu", &size, &resident) == 2;
+  std::fclose(f);
+  return ok ? resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 }  // namespace
 
 void ReserveFrames(FrameStats& stats, int frames) {
   for (auto* v : {&stats.frameMs, &stats.updateMs, &stats.drawMs, &stats.restMs})
     v->reserve(static_cast<std::size_t>(frames));
+  stats.residentMiB.reserve(static_cast<std::size_t>(frames) / 1000 + 60);
+}
+
+void NoteMinutes(std::FILE* out, FrameStats& stats, std::uint32_t tick) {
+  while (tick - stats.startTick >= 60000u * (stats.residentMiB.size() + 1)) {
+    stats.residentMiB.push_back(ResidentMiB());
+    std::fprintf(out, "resident after %3zu min %8.1f MiB", stats.residentMiB.size(),
+                 stats.residentMiB.back());
+#if defined(__GLIBC__)
+    // What the program and the driver hold on the heap, to tell their
+    // working set from freed memory the allocator keeps resident.
+    const struct mallinfo2 m = mallinfo2();
+    std::fprintf(out, "   heap in use %7.1f MiB", (m.uordblks + m.hblkhd) / (1024.0 * 1024.0));
+#endif
+    std::fputc('\n', out);
+    std::fflush(out);
+  }
 }
 
 void AddFrame(FrameStats& stats, double frameMs, double updateMs, double drawMs, int particles) {
@@ -47,4 +79,8 @@ void PrintStats(std::FILE* out, FrameStats& stats) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::fprintf(out, "peak resident    %.1f MiB\n", usage.ru_maxrss / 1024.0);  // ru_maxrss is in KiB
+  const std::vector<double>& r = stats.residentMiB;
+  if (r.size() >= 2 && r[0] > 0)
+    std::fprintf(out, "resident growth  %+.1f %% from minute 1 to the most, over %zu minutes\n",
+                 100.0 * (*std::max_element(r.begin(), r.end()) / r[0] - 1.0), r.size());
 }

@@ -2,6 +2,7 @@
 // split into the particle passes and the rest, and the peaks.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -9,8 +10,14 @@ struct FrameStats {
   std::vector<double> frameMs, updateMs, drawMs, restMs;  // reserved once, up front
   int peakParticles = 0;
   double startupMs = 0;  // from creating the window to the end of the first frame
+  // Resident memory at every whole minute of the simulated clock.
+  std::uint32_t startTick = 0;
+  std::vector<double> residentMiB;  // reserved once, up front
 };
 
 void ReserveFrames(FrameStats& stats, int frames);
 void AddFrame(FrameStats& stats, double frameMs, double updateMs, double drawMs, int particles);
 void PrintStats(std::FILE* out, FrameStats& stats);
+// At each whole minute of the clock since startTick, prints the resident
+// memory at once as one line, so that a long run shows it as it goes.
+void NoteMinutes(std::FILE* out, FrameStats& stats, std::uint32_t tick);

@@ -61,6 +61,8 @@ std::uint32_t Headless_ReadPixel(HWND window, int x, int y);
 // before the swap, so the frame can be read. Null removes it.
 using HeadlessSwapHook = void (*)(HDC dc, void* user);
 void Headless_SetSwapHook(HeadlessSwapHook hook, void* user);
+// While false, the text queued on a window is dropped instead of drawn.
+void Headless_SetDrawText(bool draw);
 // Finish all rendering before each swap (for timing frames).
 void Headless_SetFinishOnSwap(bool finish);
 std::uint32_t Headless_SwapCount();

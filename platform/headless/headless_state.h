@@ -44,6 +44,7 @@ struct HeadlessSession {
   char lastMessageBox[256] = {};
   bool noPixelFormats = false;
   bool finishOnSwap = false;
+  bool drawText = true;
   HeadlessSwapHook swapHook = nullptr;
   void* swapHookUser = nullptr;
   std::uint32_t swaps = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/common/allocator.h"
 #include "platform/common/printable.h"
 #include "platform/headless/drive.h"
 #include "platform/headless/options.h"
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(kRenderUsage, stdout);
+    std::fputs(kTestUsage, stdout);
     return 0;
   }
+  if (options.tuneAllocator) TuneAllocatorForFrames();
   return RunRender(options);
 }

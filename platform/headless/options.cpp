@@ -92,6 +92,9 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
       if (!flag(&o->help)) return false;
       continue;
     }
+    const int test = ParseTestOption(name, value, argc, argv, &i, o, error);
+    if (test < 0) return false;
+    if (test > 0) continue;
     static const char* const kWithValue[] = {"--size",   "--bits",      "--preview", "--start-tick",
                                              "--work-ms", "--frames",   "--config",  "--png",
                                              "--png-every", "--out-dir", "--trace"};

@@ -22,7 +22,22 @@ struct RenderOptions {
   bool fps = false;           // the rate text for the whole run
   bool bench = false;
   bool help = false;
+  // For tests and benchmarks only (bench_options.cpp).
+  bool skipInvisible = true;  // leave out sprites that add nothing
+  bool flushEarly = true;     // hand work to the rasteriser before the swap
+  bool tuneAllocator = true;  // keep the driver's freed memory for the next frame
+  std::string rawFrames;      // every frame's pixels, one after the other ("-": stdout)
+  std::string leaveOut;       // a kind of drawing to leave out, for --bench
 };
+
+// Parses argv[*i] when it is one of the test and benchmark options (name
+// without an inline value, value the inline one or null) and moves *i past
+// its value. Returns 1 when parsed, 0 when not one of them, -1 on an error.
+int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
+                    RenderOptions* options, std::string* error);
+extern const char* const kTestUsage;
+// Sets the core's and the host's switches from the options.
+void ApplyTestOptions(const RenderOptions& options);
 
 // Fills options from argv. On a bad command line returns false with one
 // line of explanation (no newline) in error.

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include "frame/frame_meter.h"
+#include "platform/common/allocator.h"
 #include "platform/common/printable.h"
 #include "platform/x11/launch_options.h"
 #include "platform/x11/x11_host.h"
@@ -15,6 +16,7 @@
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
+  TuneAllocatorForFrames();
   if (!OpenDisplay()) {
     std::fprintf(stderr, "korvella: cannot open the X display '%s'; set DISPLAY to a running X server\n",
                  Printable(XDisplayName(nullptr)).c_str());

@@ -13,6 +13,7 @@
 #include "fireworks/update.h"
 #include "platform/headless/headless.h"
 #include "math/pose.h"
+#include "render/draw_switches.h"
 #include "render/texture.h"
 #include "saver/settings.h"
 #include "unit/fireworks_fixture.h"
@@ -113,6 +114,7 @@ class FireworksDraw : public FireworksTest {
   void TearDown() override {
     if (!contextOk) return;
     particleImmediateMode = false;
+    drawShortcuts = DrawShortcuts{};
     settings = savedSettings;
     quality = savedQuality;
     cameraPose = Pose{};
@@ -181,6 +183,8 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 0.5f, 6 + 2, kStreak, true},
       {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 0.5f, 6, kStreak, true},
   };
+  // Every strip a kind builds, also those that add nothing (a glint across the view).
+  drawShortcuts.skipInvisible = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ParticleStyle style;
@@ -362,15 +366,19 @@ TEST_F(FireworksDraw, GlintOnlyForParticlesComingCloser) {
   ParticleStyle style;
   style.size = 1;
   style.birthColour = style.deathColour = {0.6f, 0.6f, 0.6f, 1};
-  for (float vz : {3.0f, -3.0f}) {
-    clearPool();
-    addParticle(style, {0, 0, -10}, {2, 0, vz}, 2, 0.5f);
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
-    ASSERT_EQ(polys.size(), 6u);
-    // q = 0.5 x (back . velocity), times col; clamped to black going away.
-    const float want = vz > 0 ? std::fmin(1.0f, 0.5f * vz * 0.6f) : 0.0f;
-    EXPECT_NEAR(polys[4][0].r, want, 1e-6f) << vz;
-  }
+  for (bool skip : {false, true})
+    for (float vz : {3.0f, -3.0f}) {
+      drawShortcuts.skipInvisible = skip;
+      clearPool();
+      addParticle(style, {0, 0, -10}, {2, 0, vz}, 2, 0.5f);
+      const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+      // Going away, the glint is black: skipping leaves it out.
+      ASSERT_EQ(polys.size(), skip && vz < 0 ? 4u : 6u) << vz;
+      if (polys.size() < 6) continue;
+      // q = 0.5 x (back . velocity), times col; clamped to black going away.
+      const float want = vz > 0 ? std::fmin(1.0f, 0.5f * vz * 0.6f) : 0.0f;
+      EXPECT_NEAR(polys[4][0].r, want, 1e-6f) << vz;
+    }
 }
 
 TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
@@ -613,6 +621,74 @@ TEST_F(FireworksDraw, ArraysAndImmediateModeDrawTheSamePixels) {
     for (size_t i = 0; i < pixels[0].size(); i += 4) lit += pixels[0][i] + pixels[0][i + 1] > 0;
     EXPECT_GT(lit, kWidth * kHeight / 20) << "land " << land;
     EXPECT_TRUE(pixels[0] == pixels[1]) << "land " << land;
+  }
+}
+
+// Skipping leaves out only sprites that cannot change a pixel. Each case is a
+// particle at an edge of what shows: the picture with skipping must be the
+// picture without it, and each case must show something or be meant not to.
+TEST_F(FireworksDraw, SkippingKeepsEverySpriteThatShows) {
+  struct Case {
+    const char* name;
+    Vec3 position, velocity;
+    Color4 colour;
+    bool land;
+    bool lit;     // something shows
+    int strips;   // sent with skipping, as feedback sees them; -1: cut by the view
+  };
+  // The view at depth 10 reaches 4 to either side and 3 up and down. The
+  // streaks are 0.35 wide and reach 5 units behind their head.
+  const Case cases[] = {
+      {"streak, head beyond the right edge, tail in view", {4.6f, 0, -10}, {8, 0, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
+      {"streak, head below the view, tail in view", {0, -3.6f, -10}, {0, -8, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
+      {"streak wholly beyond the left edge", {-5.2f, 0, -10}, {0, 1, 0}, {0.6f, 0.5f, 0.4f, 1}, false, false, 0},
+      {"diamond cut by the right edge", {4.1f, 0, -10}, {0, 0, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
+      {"red only", {0, 0, -10}, {0, 0, 0}, {0.6f, 0, 0, 1}, false, true, 2},
+      {"blue only", {0, 0, -10}, {0, 0, 0}, {0, 0, 0.6f, 1}, false, true, 2},
+      {"black", {0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1}, false, false, 0},
+      {"coming closer: glint", {0, 0, -10}, {0, 0, 3}, {0.6f, 0.5f, 0.4f, 1}, false, true, 3},
+      {"going away: no glint", {0, 0, -10}, {0, 0, -3}, {0.6f, 0.5f, 0.4f, 1}, false, true, 2},
+      {"just short of the fog's end", {0, 0, -59}, {0, 0, 0}, {1, 1, 1, 1}, true, true, 2},
+      {"beyond the fog's end", {0, 0, -61}, {0, 0, 0}, {1, 1, 1, 1}, true, false, 0},
+      {"beyond the fog's end without fog", {0, 0, -61}, {0, 0, 0}, {1, 1, 1, 1}, false, true, 2},
+      {"straddling the near plane", {0, 0, -1.1f}, {0, 0, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
+      {"behind the camera", {0, 0, 3}, {0, 0, 0}, {0.6f, 0.5f, 0.4f, 1}, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleStyle style;
+    style.size = 1;
+    style.birthColour = style.deathColour = c.colour;
+    settings.land = c.land;
+    std::vector<std::uint8_t> pixels[2];
+    for (int skip = 0; skip < 2; ++skip) {
+      drawShortcuts.skipInvisible = skip == 1;
+      clearPool();
+      addParticle(style, c.position, c.velocity, 2, 0.5f);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_FOG);  // as the landscape pass leaves it
+      loadView();
+      UpdateAndDraw(0);
+      pixels[skip].resize(kWidth * kHeight * 4);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels[skip].data());
+    }
+    int lit = 0;
+    for (size_t i = 0; i < pixels[0].size(); i += 4) lit += pixels[0][i] + pixels[0][i + 1] + pixels[0][i + 2] > 0;
+    EXPECT_EQ(lit > 0, c.lit) << lit << " pixels lit";
+    EXPECT_TRUE(pixels[0] == pixels[1]);
+    // Feedback sees what survives the clipping: the strips left out for
+    // their colour are missing there too.
+    clearPool();
+    addParticle(style, c.position, c.velocity, 2, 0.5f);
+    glEnable(GL_FOG);
+    loadView();
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    if (!c.lit) {
+      EXPECT_EQ(polys.size(), 0u);
+    } else if (c.strips >= 0) {
+      EXPECT_EQ(static_cast<int>(polys.size()), 2 * c.strips);
+    }
   }
 }
 

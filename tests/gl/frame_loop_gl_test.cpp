@@ -58,9 +58,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 // GL state calls seen during a frame, split at the particle pass: the pool's
-// frameTime, which the pass writes first, is a sentinel until then, and
-// EndFrame's flush closes it. The executable's definitions take the place of
-// the library's for the saver code linked into it.
+// frameTime, which the pass writes first, is a sentinel until then, and the
+// swap closes it. The executable's definitions take the place of the
+// library's for the saver code linked into it.
 enum Phase { kBeforeParticles, kInParticlePass, kAfterSwap };
 
 struct StateCall {
@@ -72,10 +72,10 @@ struct StateCall {
 
 struct StateRecorder {
   bool on = false;
-  bool flushed = false;
+  bool swapped = false;
   std::vector<StateCall> calls;
   Phase phase() const {
-    if (flushed) return kAfterSwap;
+    if (swapped) return kAfterSwap;
     return particlePool.frameTime < 0 ? kBeforeParticles : kInParticlePass;
   }
   void add(StateCall::Function f, GLenum name, float value) {
@@ -121,11 +121,11 @@ void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
   if (name == GL_DIFFUSE) recorder.add(StateCall::Diffuse, light, values[0]);
   real(light, name, values);
 }
-void glFlush() {
-  static const auto real = Real<void (*)()>("glFlush");
-  if (recorder.on) recorder.flushed = true;
-  real();
 }
+
+// The host calls it inside the swap, after everything was drawn.
+void MarkSwap(HDC, void*) {
+  if (recorder.on) recorder.swapped = true;
 }
 
 namespace {
@@ -184,7 +184,9 @@ class FrameLoopGl : public SaverWindowTest {
     recorder = StateRecorder{};
     recorder.on = true;
     particlePool.frameTime = -1.0f;
+    Headless_SetSwapHook(MarkSwap, nullptr);
     Frames(1);
+    Headless_SetSwapHook(nullptr, nullptr);
     recorder.on = false;
     EXPECT_GE(particlePool.frameTime, 0.0f);  // the particle pass ran
     return recorder.calls;

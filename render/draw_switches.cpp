@@ -1,0 +1,4 @@
+#include "render/draw_switches.h"
+
+DrawShortcuts drawShortcuts;
+DrawOmissions drawOmissions;

@@ -1,0 +1,24 @@
+// Switches that only tests and benchmarks turn. The frames skip work that
+// cannot change a pixel; turning a shortcut off sends everything, so a test
+// can compare the two pictures bit for bit. Leaving a kind of drawing out
+// changes the picture on purpose: it measures what that kind costs.
+#pragma once
+
+struct DrawShortcuts {
+  // Sprites whose colour adds nothing under additive blending, and sprites
+  // wholly outside the view, before the near plane or deep in black fog.
+  bool skipInvisible = true;
+  // Hands the landscape and every few thousand sprites to the rasteriser as
+  // soon as they are sent, so that it works while the rest is prepared.
+  bool flushEarly = true;
+};
+
+struct DrawOmissions {
+  bool landscape = false;
+  bool glowStrips = false;  // the particles' own strips: main, core and glint
+  bool halos = false;
+  bool flares = false;
+};
+
+extern DrawShortcuts drawShortcuts;
+extern DrawOmissions drawOmissions;
