@@ -11,6 +11,12 @@ struct DrawShortcuts {
   // Hands the landscape and every few thousand sprites to the rasteriser as
   // soon as they are sent, so that it works while the rest is prepared.
   bool flushEarly = true;
+  // A removed light stays enabled with no colour rather than being disabled.
+  // Mesa compiles and keeps a lit program for every set of enabled lights it
+  // meets, and the pool's eight borrowed lights come and go in ever new sets:
+  // disabled, they grew the driver's memory by a fifth in a quarter of an
+  // hour. A dark light adds exactly zero to every lit vertex.
+  bool darkenRemovedLights = true;
 };
 
 struct DrawOmissions {

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include "render/draw_switches.h"
+
 namespace {
 
 // Double-buffered RGBA with a depth buffer as deep as the colour; no alpha,
@@ -139,7 +141,18 @@ int SetLight(Renderer& renderer, int index, const LightRecord& record) {
 
 int RemoveLight(Renderer& renderer, int index) {
   if (!ValidSlot(index) || !renderer.lights[index].inUse) return 0;
-  if (index < 8) glDisable(static_cast<GLenum>(GL_LIGHT0 + index));
+  if (index < 8) {
+    const GLenum light = static_cast<GLenum>(GL_LIGHT0 + index);
+    if (drawShortcuts.darkenRemovedLights) {
+      // Its attenuation stays as it was: that too selects the program.
+      const GLfloat dark[4] = {0, 0, 0, 1};
+      glLightfv(light, GL_AMBIENT, dark);
+      glLightfv(light, GL_DIFFUSE, dark);
+      glLightfv(light, GL_SPECULAR, dark);
+    } else {
+      glDisable(light);
+    }
+  }
   renderer.lights[index].inUse = false;
   return 1;
 }

@@ -12,6 +12,7 @@ const char* const kTestUsage =
     "For tests and benchmarks:\n"
     "  --without-skipping     send also the sprites that add nothing to the picture\n"
     "  --without-early-flush  hand a frame to the rasteriser only at the swap\n"
+    "  --without-dark-lights  disable a removed light instead of darkening it\n"
     "  --without-allocator-tuning  leave the C library's allocator as it starts\n"
     "  --raw-frames FILE      every frame's pixels, 3 bytes each, bottom row first,\n"
     "                         one frame after the other ('-': stdout)\n"
@@ -27,7 +28,7 @@ const char* const kKinds[] = {"landscape", "glow-strips", "halos", "flares", "ra
 int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
                     RenderOptions* o, std::string* error) {
   const bool without = name == "--without-skipping" || name == "--without-early-flush" ||
-                       name == "--without-allocator-tuning";
+                       name == "--without-dark-lights" || name == "--without-allocator-tuning";
   if (without) {
     if (value) {
       *error = name + " takes no value";
@@ -35,6 +36,7 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
     }
     if (name == "--without-skipping") o->skipInvisible = false;
     if (name == "--without-early-flush") o->flushEarly = false;
+    if (name == "--without-dark-lights") o->darkenLights = false;
     if (name == "--without-allocator-tuning") o->tuneAllocator = false;
     return 1;
   }
@@ -67,6 +69,7 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
 void ApplyTestOptions(const RenderOptions& o) {
   drawShortcuts.skipInvisible = o.skipInvisible;
   drawShortcuts.flushEarly = o.flushEarly;
+  drawShortcuts.darkenRemovedLights = o.darkenLights;
   drawOmissions = DrawOmissions{};
   drawOmissions.landscape = o.leaveOut == "landscape";
   drawOmissions.glowStrips = o.leaveOut == "glow-strips";

@@ -58,8 +58,10 @@ TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
     int differing = 0, firstDiffering = 0;
   };
   // The first sends everything: the reference.
-  const char* const variants[] = {"--without-skipping --without-early-flush",
-                                  "--without-early-flush", "--without-skipping", ""};
+  const char* const variants[] = {"--without-skipping --without-early-flush --without-dark-lights",
+                                  "--without-early-flush --without-dark-lights",
+                                  "--without-skipping --without-dark-lights",
+                                  "--without-skipping --without-early-flush", ""};
   std::vector<Run> runs(std::size(variants));
   for (std::size_t k = 0; k < runs.size(); ++k) {
     Run& r = runs[k];

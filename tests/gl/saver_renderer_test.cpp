@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gl/saver_fixture.h"
+#include "render/draw_switches.h"
 
 namespace {
 
@@ -163,14 +164,35 @@ TEST_F(RendererTest, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
   EXPECT_EQ(Headless_SwapCount(), 2u);
 }
 
-TEST_F(RendererTest, RemoveLightDisablesTheSameGlLight) {
+// Removing a light turns off that GL light and no other: disabled, or left
+// enabled in black, so that the set of enabled lights stops changing.
+TEST_F(RendererTest, RemoveLightTurnsOffTheSameGlLight) {
+  const DrawShortcuts saved = drawShortcuts;
   Renderer& r = Make();
-  for (int i = 0; i < 8; ++i) {
-    ASSERT_EQ(AddLight(r, LightRecord{}), i);
-    glEnable(GL_LIGHT0 + i);
+  const GLfloat lit[4] = {0.5f, 0.25f, 0.75f, 1};
+  for (bool darken : {false, true}) {
+    drawShortcuts.darkenRemovedLights = darken;
+    for (int i = 0; i < 8; ++i) RemoveLight(r, i);
+    for (int i = 0; i < 8; ++i) {
+      ASSERT_EQ(AddLight(r, LightRecord{}), i);
+      glEnable(GL_LIGHT0 + i);
+      for (GLenum part : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) glLightfv(GL_LIGHT0 + i, part, lit);
+    }
+    EXPECT_EQ(RemoveLight(r, 3), 1);
+    for (int i = 0; i < 8; ++i) {
+      const bool off = i == 3;
+      EXPECT_EQ(glIsEnabled(GL_LIGHT0 + i), !off || darken) << "darken " << darken << ", light " << i;
+      for (GLenum part : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}) {
+        GLfloat c[4];
+        glGetLightfv(GL_LIGHT0 + i, part, c);
+        const bool dark = off && darken;
+        EXPECT_EQ(c[0], dark ? 0.0f : lit[0]) << "darken " << darken << ", light " << i << ", part " << part;
+        EXPECT_EQ(c[1], dark ? 0.0f : lit[1]) << "darken " << darken << ", light " << i << ", part " << part;
+        EXPECT_EQ(c[2], dark ? 0.0f : lit[2]) << "darken " << darken << ", light " << i << ", part " << part;
+      }
+    }
   }
-  EXPECT_EQ(RemoveLight(r, 3), 1);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(glIsEnabled(GL_LIGHT0 + i), i != 3) << i;
+  drawShortcuts = saved;
 }
 
 }  // namespace
