@@ -16,3 +16,16 @@ void TuneAllocatorForFrames() {
   mallopt(M_TOP_PAD, 64 << 20);
 #endif
 }
+
+void ReturnFreedMemory(AllocatorTrim& trim, std::uint32_t nowMs) {
+  if (!trim.started) {
+    trim.started = true;
+    trim.lastMs = nowMs;
+    return;
+  }
+  if (nowMs - trim.lastMs < kTrimEveryMs) return;
+  trim.lastMs = nowMs;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}

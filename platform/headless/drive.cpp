@@ -11,6 +11,7 @@
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
 #include "frame/frame_meter.h"
+#include "platform/common/allocator.h"
 #include "platform/common/atomic_file.h"
 #include "platform/common/png_writer.h"
 #include "platform/common/profile.h"
@@ -130,6 +131,7 @@ int RunRender(const RenderOptions& o) {
   }
 
   int missing = 0;  // frames that should have been written but never swapped
+  AllocatorTrim trim;
   for (int frame = 1; frame <= o.frames; ++frame) {
     Headless_FireDueTimers(window);
     capture.frame = frame;
@@ -139,6 +141,7 @@ int RunRender(const RenderOptions& o) {
     const Clock::time_point start = Clock::now();
     // The window is never validated, so one paint follows another.
     ScreenSaverProc(window, WM_PAINT, 0, 0);
+    if (o.tuneAllocator) ReturnFreedMemory(trim, Sys_Milliseconds());
     const double frameMs = MsSince(start) - capture.hookMs;
     if (saver.previewMode) {
       Headless_AdvanceClock(o.workMs);

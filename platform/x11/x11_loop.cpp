@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/common/allocator.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -75,6 +76,7 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM, LPARAM) {
 
 int RunSaverWindow(HostWindow* w) {
   Display* d = host.display;
+  AllocatorTrim trim;
   Dispatch(w, WM_CREATE, 0, 0);
   if (!StopRequested()) ShowSaverWindow(w);
   XFlush(d);
@@ -105,6 +107,7 @@ int RunSaverWindow(HostWindow* w) {
     if (w->destroyed || StopRequested()) continue;
     if (w->invalid) {
       Dispatch(w, WM_PAINT, 0, 0);
+      ReturnFreedMemory(trim, Sys_Milliseconds());
       continue;
     }
     int timer = UntilNextTimer(w);
