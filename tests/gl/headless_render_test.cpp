@@ -12,16 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "gl/render_tool.h"
 #include "platform/common/dc.h"
 #include "resources/resource_ids.h"
 
 namespace {
-
-#ifdef KORVELLA_RENDER_PATH
-const char* const kRender = KORVELLA_RENDER_PATH;
-#else
-const char* const kRender = nullptr;
-#endif
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

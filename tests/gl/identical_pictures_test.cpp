@@ -13,13 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "gl/render_tool.h"
 
-#ifdef KORVELLA_RENDER_PATH
-const char* const kRender = KORVELLA_RENDER_PATH;
-#else
-const char* const kRender = nullptr;
-#endif
+namespace {
 
 constexpr int kWidth = 256, kHeight = 192, kFrames = 250;
 constexpr std::size_t kFrameBytes = static_cast<std::size_t>(kWidth) * kHeight * 3;
