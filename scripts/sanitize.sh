@@ -19,6 +19,13 @@ cmake --build "$build" -j"$(nproc)" --target korvella_tests korvella-render
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# LeakSanitizer stops every thread at exit to scan its stack, and its tracer
+# now and then crashes on one of the driver's idle rasteriser threads
+# ("Tracer caught signal 11"), failing a test that passed. The saver draws on
+# one thread: let Mesa rasterise on it too, and keep no shader-cache thread,
+# so that the leak check meets the main thread alone. Pictures do not depend
+# on the driver's thread count.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 (cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
 # The real saver over 300 frames at each detail with the landscape, and the
