@@ -300,7 +300,9 @@ int RunConfigurationDialog() {
   openDialog = &widgets;
   guint signalSources[3] = {};
   const int stopSignals[3] = {SIGTERM, SIGINT, SIGHUP};
-  for (int i = 0; i < 3; ++i) signalSources[i] = g_unix_signal_add(stopSignals[i], OnStopSignal, GINT_TO_POINTER(stopSignals[i]));
+  for (int i = 0; i < 3; ++i)
+    if (!SignalIgnored(stopSignals[i]))
+      signalSources[i] = g_unix_signal_add(stopSignals[i], OnStopSignal, GINT_TO_POINTER(stopSignals[i]));
 
   ScreenSaverConfigureDialog(&window, WM_INITDIALOG, 0, 0);
   if (!widgets.ended) {
@@ -310,7 +312,8 @@ int RunConfigurationDialog() {
   if (widgets.dialog) gtk_widget_destroy(widgets.dialog);
   for (GtkWidget* hidden : widgets.hiddenRadios) g_object_unref(hidden);
   while (gtk_events_pending()) gtk_main_iteration();
-  for (guint source : signalSources) g_source_remove(source);
+  for (guint source : signalSources)
+    if (source) g_source_remove(source);
   openDialog = nullptr;
   if (stopSignal) EndBySignal(stopSignal);
   return 0;

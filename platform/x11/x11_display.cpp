@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/x11/x11_host.h"
 
@@ -89,8 +90,16 @@ void InstallStopSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a sleep or a wait ends at once
   sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  // An interrupt or hang-up ignored when we start (nohup, a shell's
+  // background job) was meant to pass us by: leave it ignored. The daemon
+  // stops us with SIGTERM, which is always ours.
+  for (int number : {SIGINT, SIGHUP})
+    if (!SignalIgnored(number)) sigaction(number, &action, nullptr);
+}
+
+bool SignalIgnored(int number) {
+  struct sigaction current = {};
+  return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 void EndBySignal(int number) {

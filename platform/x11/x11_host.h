@@ -101,7 +101,8 @@ inline Window DrawTarget(const HostWindow& w) { return w.glChild ? w.glChild : w
 
 // ---- x11_display.cpp
 bool OpenDisplay();            // error handlers too; false: no display
-void InstallStopSignals();     // SIGTERM, SIGINT, SIGHUP set stopSignal
+void InstallStopSignals();     // SIGTERM, SIGINT, SIGHUP set stopSignal (unless ignored at start)
+bool SignalIgnored(int number);  // its disposition is SIG_IGN
 // Restores the signal's default action and raises it; returns only if the
 // signal does not end the process.
 void EndBySignal(int number);

@@ -209,4 +209,17 @@ TEST_P(DialogSignal, ClosesAsCancelAndEndsByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, DialogSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// Started with hang-ups and interrupts ignored (nohup, a background job),
+// the program keeps ignoring them; SIGTERM still ends it.
+TEST_F(DialogE2E, SignalsIgnoredAtStartStayIgnored) {
+  korvella.ignoredSignals = {SIGHUP, SIGINT};
+  ASSERT_NE(Open(), 0u) << korvella.Stderr();
+  korvella.Signal(SIGHUP);
+  korvella.Signal(SIGINT);
+  EXPECT_FALSE(korvella.WaitExit(1500)) << "an ignored signal closed the dialog";
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(30000)) << "SIGTERM left the dialog open";
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+}
+
 }  // namespace

@@ -97,6 +97,21 @@ TEST_F(SaverE2E, FullScreenCoversEverythingGrabsInputAndDraws) {
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM));
 }
 
+// Started by nohup or as a shell's background job, a run keeps ignoring the
+// hang-up and the interrupt it was started with; the daemon's SIGTERM still
+// ends it.
+TEST_F(SaverE2E, SignalsIgnoredAtStartStayIgnored) {
+  korvella.ignoredSignals = {SIGHUP, SIGINT};
+  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_NE(WaitForFullScreen(x), 0u) << korvella.Stderr();
+  korvella.Signal(SIGHUP);
+  korvella.Signal(SIGINT);
+  EXPECT_FALSE(korvella.WaitExit(1500)) << "an ignored signal ended the run";
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+}
+
 struct CloseInput {
   const char* name;
   std::vector<std::string> xdotool;

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -214,7 +215,28 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const std::string
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, fd, 2);
-  int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  // The child's signals must not depend on how the tests were started (a
+  // background job ignores SIGINT): reset the stop signals, then ignore what
+  // the test asks for. A disposition of SIG_IGN survives exec; posix_spawn
+  // cannot set one, so the parent holds it for the moment of the spawn.
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigemptyset(&none);
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&defaults, number);
+  struct sigaction ignore = {}, saved[NSIG] = {};
+  ignore.sa_handler = SIG_IGN;
+  for (int number : ignoredSignals) {
+    sigdelset(&defaults, number);
+    sigaction(number, &ignore, &saved[number]);
+  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  int result = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  for (int number : ignoredSignals) sigaction(number, &saved[number], nullptr);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(fd);
   if (result != 0) pid = -1;

@@ -55,6 +55,7 @@ struct ChildProcess {
   std::string stderrPath;
   int status = 0;
   bool exited = false;
+  std::vector<int> ignoredSignals;  // the child starts with these ignored, the others at default
 
   // Runs `args` with DISPLAY set to `display` plus the given environment
   // (an empty value removes a variable).
