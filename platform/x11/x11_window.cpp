@@ -35,7 +35,12 @@ void SetNames(Window window) {
   XSetClassHint(d, window, &hint);
 }
 
-HostWindow* Finish(HostWindow* w, const XWindowAttributes& attributes) {
+// The program's one saver window, made afresh for the X window it draws in.
+HostWindow* Finish(WindowRole role, Window window, const XWindowAttributes& attributes) {
+  saverWindow = HostWindow();
+  HostWindow* w = &saverWindow;
+  w->role = role;
+  w->window = window;
   w->screen = XScreenNumberOfScreen(attributes.screen);
   w->visual = attributes.visual;
   w->depth = attributes.depth;
@@ -72,10 +77,7 @@ HostWindow* CreateFullScreenWindow() {
   SetNames(window);
   XWindowAttributes attributes;
   XGetWindowAttributes(d, window, &attributes);
-  saverWindow = HostWindow();
-  saverWindow.role = WindowRole::FullScreen;
-  saverWindow.window = window;
-  return Finish(&saverWindow, attributes);
+  return Finish(WindowRole::FullScreen, window, attributes);
 }
 
 HostWindow* CreatePreviewWindow(unsigned long parentId) {
@@ -102,11 +104,9 @@ HostWindow* CreatePreviewWindow(unsigned long parentId) {
     return nullptr;
   }
   SetNames(window);
-  saverWindow = HostWindow();
-  saverWindow.role = WindowRole::Preview;
-  saverWindow.window = window;
-  saverWindow.parent = parentId;
-  return Finish(&saverWindow, attributes);
+  HostWindow* w = Finish(WindowRole::Preview, window, attributes);
+  w->parent = parentId;
+  return w;
 }
 
 HostWindow* AdoptForeignWindow(unsigned long windowId) {
@@ -128,10 +128,7 @@ HostWindow* AdoptForeignWindow(unsigned long windowId) {
     std::fprintf(stderr, "korvella: window 0x%lx went away\n", windowId);
     return nullptr;
   }
-  saverWindow = HostWindow();
-  saverWindow.role = WindowRole::Foreign;
-  saverWindow.window = windowId;
-  return Finish(&saverWindow, attributes);
+  return Finish(WindowRole::Foreign, windowId, attributes);
 }
 
 HostWindow* CreateTopLevelWindow(const WindowGeometry& geometry) {
@@ -162,10 +159,7 @@ HostWindow* CreateTopLevelWindow(const WindowGeometry& geometry) {
   XSetWMProtocols(d, window, &deleteWindow, 1);
   XWindowAttributes attributes;
   XGetWindowAttributes(d, window, &attributes);
-  saverWindow = HostWindow();
-  saverWindow.role = WindowRole::TopLevel;
-  saverWindow.window = window;
-  return Finish(&saverWindow, attributes);
+  return Finish(WindowRole::TopLevel, window, attributes);
 }
 
 void ShowSaverWindow(HostWindow* w) {
