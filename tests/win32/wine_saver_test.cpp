@@ -214,6 +214,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, DialogLeaveTest,
                          ::testing::Values(LeaveCase{"Cancel", false}, LeaveCase{"CloseBox", true}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
+// A save that fails says so in one box over the dialog, which stays open to
+// try again or cancel; nothing of the user's is replaced.
+TEST_F(DialogTest, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
+  // A plain file where the settings folder belongs: the save cannot make it.
+  const std::string path = UserSettingsPath();
+  const std::string folder = path.substr(0, path.rfind('\\'));
+  RemoveDirectoryA(folder.c_str());
+  WriteText(folder, "mine\n");
+  OpenDialog();
+  Click(1030);  // Display Landscape
+  Click(1005);  // OK
+  HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
+  ASSERT_NE(box, nullptr) << "no message box after the failed save";
+  EXPECT_TRUE(IsWindow(dialog_)) << "the failed save closed the dialog";
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForExit(saver_, 1000), -1) << "the box's OK ended the dialog";
+  Click(1006);  // Cancel
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+  EXPECT_EQ(ReadText(folder), "mine\n");
+  RemoveFile(folder);
+}
+
 TEST_F(DialogTest, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
   WriteText(WindowsSettingsPath(), "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
   OpenDialog();
