@@ -120,10 +120,15 @@ TEST_F(LandscapeStrip, TheNewVertexLeadsTheOtherTwoInTheirGivenOrder) {
 
 TEST_F(LandscapeStrip, TrianglesOffTheOpenEdgeStartNewStrips) {
   AddTriangle(mesh, 1, 2, 3);
-  // Shares two vertices of the start, but one of them is its first vertex.
-  int j = AddTriangle(mesh, 1, 3, 4);
-  EXPECT_EQ(At(mesh, j), (Corners{1, 3, 4}));
-  EXPECT_EQ(mesh.stripFlags[j], 0);
+  // Shares two vertices of the start, but one of them is its first vertex;
+  // or shares only one vertex of the start's open edge (2, 3).
+  int j = 0;
+  for (const Corners& t : {Corners{1, 3, 4}, Corners{3, 4, 5}}) {
+    mesh.triangleCount = 3;  // back to just after the start (1, 2, 3)
+    j = AddTriangle(mesh, t[0], t[1], t[2]);
+    EXPECT_EQ(At(mesh, j), t);
+    EXPECT_EQ(mesh.stripFlags[j], 0) << t[0] << t[1] << t[2];
+  }
 
   // After a continuation the open edge is (4, 3): (2, 3, 5) holds only one of
   // it, though it shares two vertices with the strip's start triangle.
@@ -173,7 +178,12 @@ TEST(LandscapeMesh, SortGroupsBySurfaceStablyWithTheFlags) {
     SelectSurface(mesh, s);
     AddVertices(mesh, 3);
   }
-  for (int k = 0; k < 4; ++k) PushTriangle(mesh, 3 * k, 3 * k + 1, 3 * k + 2);
+  // The other two corners lie in the next group, of the other surface: only
+  // the first vertex decides a triangle's surface.
+  for (int k = 0; k < 4; ++k) {
+    const int next = 3 * ((k + 1) % 4);
+    PushTriangle(mesh, 3 * k, next + 1, next + 2);
+  }
   mesh.stripFlags[1] = 1;
   SortBySurface(mesh);
   const int expected[] = {1, 3, 0, 2};  // the 2nd, 4th, 1st and 3rd
@@ -184,15 +194,22 @@ TEST(LandscapeMesh, SortGroupsBySurfaceStablyWithTheFlags) {
 }
 
 TEST(LandscapeMesh, SortRefusesMoreThanTenThousandTriangles) {
-  Mesh mesh(10001);
-  SelectSurface(mesh, 1);
-  AddVertex(mesh, {}, {}, 0, 0, {});
-  SelectSurface(mesh, 0);
-  AddVertex(mesh, {}, {}, 0, 0, {});
-  for (int j = 0; j < 10001; ++j) PushTriangle(mesh, j % 2, 0, 0);
-  EXPECT_EQ(SortBySurface(mesh), 1);
-  EXPECT_EQ(mesh.triangles[0].first, 0);
-  EXPECT_EQ(mesh.triangles[1].first, 1);
+  // Triangles alternate between surface 1 (vertex 0) and surface 0 (vertex 1).
+  const struct {
+    int triangles;
+    bool sorted;
+  } cases[] = {{10000, true}, {10001, false}};
+  for (const auto& c : cases) {
+    Mesh mesh(10001);
+    SelectSurface(mesh, 1);
+    AddVertex(mesh, {}, {}, 0, 0, {});
+    SelectSurface(mesh, 0);
+    AddVertex(mesh, {}, {}, 0, 0, {});
+    for (int j = 0; j < c.triangles; ++j) PushTriangle(mesh, j % 2, 0, 0);
+    EXPECT_EQ(SortBySurface(mesh), 1);
+    EXPECT_EQ(mesh.triangles[0].first, c.sorted ? 1 : 0) << c.triangles;
+    EXPECT_EQ(mesh.triangles[1].first, 1) << c.triangles;
+  }
 }
 
 TEST(LandscapeMesh, CopyTakesTheSourceCapacityAndOwnArrays) {
@@ -217,6 +234,7 @@ TEST(LandscapeMesh, CopyTakesTheSourceCapacityAndOwnArrays) {
   EXPECT_TRUE(copy.surfaces[1].textured);
   EXPECT_EQ(copy.vertices[4].position.x, 4.0f);
   EXPECT_EQ(At(copy, 2), At(source, 2));
+  EXPECT_EQ(copy.stripFlags[2], 1);
   copy.stripFlags[2] = 0;
   copy.vertices[0].position.x = 99;
   EXPECT_EQ(source.stripFlags[2], 1);

@@ -112,6 +112,8 @@ TEST_F(LandscapeTerrain, HeightsAndNormals) {
         const MeshVertex& v = Point(detail, r, c);
         lowest = std::min(lowest, v.position.y);
         highest = std::max(highest, v.position.y);
+        EXPECT_NEAR(v.position.x, r * cell - 10.0f, 1e-5f);  // rows run along x
+        EXPECT_NEAR(v.position.z, c * cell - 10.0f, 1e-5f);
         EXPECT_NEAR(v.u, r * 12.0f / detail, 1e-5f);
         EXPECT_NEAR(v.v, c * 12.0f / detail, 1e-5f);
         if (r == 0 || c == 0) {
@@ -207,7 +209,16 @@ TEST_F(LandscapeTerrain, FlatFieldPointsStraightUp) {
 }
 
 TEST_F(LandscapeTerrain, SurfacesLightAndPlacements) {
+  // Poses left over from elsewhere: the build sets every part of them.
+  landscapePose.position = {1, 2, 3};
+  landscapePose.right = {0, 1, 0};
+  for (Pose& p : placements) p.up = {1, 0, 0};
   Build(30);
+  EXPECT_EQ(landscapePose.position.x, 0.0f);
+  EXPECT_EQ(landscapePose.position.y, 0.0f);
+  EXPECT_EQ(landscapePose.position.z, 0.0f);
+  EXPECT_EQ(landscapePose.right.x, 1.0f);
+  EXPECT_EQ(landscapePose.right.y, 0.0f);
   const MeshSurface& ground = terrainMesh.surfaces[0];
   EXPECT_TRUE(ground.textured && ground.lit);
   EXPECT_FALSE(ground.blended);
@@ -217,11 +228,11 @@ TEST_F(LandscapeTerrain, SurfacesLightAndPlacements) {
   EXPECT_FALSE(glow.textured);
   EXPECT_EQ(glow.blendMode, 1);
   for (const MeshSurface* s : {&ground, &glow}) {
-    EXPECT_EQ(s->material.diffuse.r, 0.7f);
-    EXPECT_EQ(s->material.diffuse.g, 1.0f);
-    EXPECT_EQ(s->material.specular.a, 1.0f);
-    EXPECT_EQ(s->material.shininess, 5.0f);
-    EXPECT_EQ(s->material.ambientFactor, 0.3f);
+    const Material& m = s->material;
+    const float got[] = {m.diffuse.r,  m.diffuse.g,  m.diffuse.b,  m.diffuse.a, m.specular.r,
+                         m.specular.g, m.specular.b, m.specular.a, m.shininess, m.ambientFactor};
+    const float want[] = {0.7f, 1.0f, 0.7f, 1.0f, 0, 0, 0, 1.0f, 5.0f, 0.3f};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], want[i]) << i;
   }
   EXPECT_EQ(objectMesh.vertexCount, 734);
 
@@ -231,8 +242,12 @@ TEST_F(LandscapeTerrain, SurfacesLightAndPlacements) {
   EXPECT_EQ(light.position.x, 10.0f);
   EXPECT_EQ(light.position.y, 40.0f);
   EXPECT_EQ(light.position.z, 0.0f);
+  EXPECT_EQ(light.colour.r, 1.0f);
   EXPECT_EQ(light.colour.g, 1.0f);
+  EXPECT_EQ(light.colour.b, 1.0f);
   EXPECT_EQ(light.ambientFactor, 0.1f);
+  EXPECT_EQ(light.constantAttenuation, 1.0f);
+  EXPECT_EQ(light.linearAttenuation, 0.0f);
   EXPECT_EQ(light.quadraticAttenuation, 0.0f);
   EXPECT_FALSE(renderer.lights[1].inUse);
 
@@ -242,6 +257,7 @@ TEST_F(LandscapeTerrain, SurfacesLightAndPlacements) {
     EXPECT_LE(std::fabs(p.position.x), 50.0f);
     EXPECT_LE(std::fabs(p.position.z), 50.0f);
     EXPECT_EQ(p.right.x, 1.0f);
+    EXPECT_EQ(p.up.x, 0.0f);
     EXPECT_EQ(p.up.y, 1.0f);
     EXPECT_EQ(p.back.z, 1.0f);
   }

@@ -71,9 +71,13 @@ TEST(LandscapeTube, SidesAndCaps) {
     EXPECT_EQ(AddTube(mesh, {}, Vec3{0, 2, 0}, c.sides, -0.5f, c.capped, kWhite), c.result);
     EXPECT_EQ(mesh.vertexCount, c.vertices) << c.sides;
     EXPECT_EQ(mesh.triangleCount, c.triangles) << c.sides;
-    // A negative radius is taken as its size.
+    // A negative radius is taken as its size: the ring lies along its normals.
     if (c.result) {
-      EXPECT_NEAR(length(mesh.vertices[0].position), 0.5f, 1e-6f);
+      ExpectNear(mesh.vertices[0].position, 0.5f * mesh.vertices[0].normal);
+      // The ring closes on its first point, also when the sides were cut to 40.
+      const int n = std::min(c.sides, 40);
+      ExpectNear(mesh.vertices[2 * n].position, mesh.vertices[0].position);
+      EXPECT_NEAR(mesh.vertices[2 * n].u, 1.0f, 1e-5f);
     }
   }
   Mesh mesh;
@@ -82,6 +86,17 @@ TEST(LandscapeTube, SidesAndCaps) {
     const bool top = (i - 8) % 2 == 1;
     ExpectNear(mesh.vertices[i].normal, top ? Vec3{0, 1, 0} : Vec3{0, -1, 0});
     EXPECT_EQ(mesh.vertices[i].position.y, top ? 2.0f : 0.0f);
+  }
+  // The caps' angle runs on from the ring's: after n + 1 ring points it
+  // starts a step past the first, at ring point 1.
+  const double step = 6.283185 / 3;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const MeshVertex& cap = mesh.vertices[8 + 2 * i];
+    ExpectNear(cap.position, mesh.vertices[2 * ((i + 1) % 3)].position);
+    EXPECT_NEAR(cap.u, (std::cos((4 + i) * step) + 1) * 0.5, 1e-5);
+    EXPECT_NEAR(cap.v, (std::sin((4 + i) * step) + 1) * 0.5, 1e-5);
+    EXPECT_EQ(mesh.vertices[9 + 2 * i].v, cap.v);
   }
   EXPECT_EQ(mesh.triangles[6].first, 9);  // top cap: top cap vertices 0, 1, 2
   EXPECT_EQ(mesh.triangles[6].third, 13);
@@ -119,8 +134,11 @@ TEST(LandscapeLeaf, RhombusAlongItsDirection) {
   EXPECT_EQ(AddLeaf(mesh, Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, 1.0f), 1);
   ASSERT_EQ(mesh.vertexCount, 4);
   const Vec3 expected[] = {{0, 0, 0}, {0.5f, 0, 0.2f}, {0.5f, 0, -0.2f}, {1, 0, 0}};
+  const float uv[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (int i = 0; i < 4; ++i) {
     ExpectNear(mesh.vertices[i].position, expected[i]);
+    EXPECT_EQ(mesh.vertices[i].u, uv[i][0]) << i;
+    EXPECT_EQ(mesh.vertices[i].v, uv[i][1]) << i;
     ExpectNear(mesh.vertices[i].normal, {0, 1, 0});
     EXPECT_EQ(mesh.vertices[i].colour.g, 1.0f);
   }
@@ -194,6 +212,21 @@ TEST(LandscapeTree, PlantedShape) {
   EXPECT_EQ(root.sideBranch, nullptr);
 }
 
+TEST(LandscapeTree, BranchesBelowDepthTwentyOneGrow) {
+  const struct {
+    int depth, chain;
+  } cases[] = {{20, 2}, {21, 1}};
+  for (const auto& c : cases) {
+    Branch branch;
+    branch.tip = {0, 1, 0};
+    branch.side = {1, 0, 0};
+    branch.depth = c.depth;
+    GrowBranch(branch);
+    EXPECT_EQ(ChainLength(&branch), c.chain) << c.depth;
+    FreeBranches(branch);
+  }
+}
+
 TEST(LandscapeTree, ShortRootStaysAlone) {
   Branch root;
   PlantTree(root, 0.04f);
@@ -227,15 +260,35 @@ TEST(LandscapeTree, BuiltTree) {
   for (int j = 0; j < mesh.triangleCount; ++j)
     EXPECT_EQ(mesh.vertices[mesh.triangles[j].first].surface, j < 424 ? 0 : 1) << j;
 
+  // Each tube's radius is 0.2 sqrt(length): the main chain's first three
+  // tubes, 3.0, 2.4 and 1.92 long, with opposite ring points 2 radii apart.
+  const struct {
+    int first;
+    float length;
+  } tubes[] = {{0, 3.0f}, {10, 2.4f}, {20, 1.92f}};
+  for (const auto& t : tubes) {
+    const Vec3 across = mesh.vertices[t.first].position - mesh.vertices[t.first + 4].position;
+    EXPECT_NEAR(length(across), 2 * 0.3f * 0.2f * std::sqrt(t.length), 1e-5f) << t.first;
+  }
+
   const MeshSurface& barkSurface = mesh.surfaces[0];
   const MeshSurface& leaves = mesh.surfaces[1];
   EXPECT_TRUE(barkSurface.lit && leaves.lit);
   EXPECT_FALSE(barkSurface.blended || barkSurface.textured || barkSurface.twoSided);
   EXPECT_FALSE(leaves.blended || leaves.textured);
   EXPECT_TRUE(leaves.twoSided);
-  EXPECT_EQ(barkSurface.material.diffuse.g, 0.37f);
-  EXPECT_EQ(leaves.material.diffuse.g, 1.0f);
-  EXPECT_EQ(leaves.material.ambientFactor, 0.0f);
+  const struct {
+    const Material& material;
+    Color4 diffuse;
+  } materials[] = {{barkSurface.material, {0.6f, 0.37f, 0.35f, 1.0f}},
+                   {leaves.material, {0.3f, 1.0f, 0.3f, 1.0f}}};
+  for (const auto& m : materials) {
+    const Material& g = m.material;
+    const float got[] = {g.diffuse.r,  g.diffuse.g,  g.diffuse.b,  g.diffuse.a, g.specular.r,
+                         g.specular.g, g.specular.b, g.specular.a, g.shininess, g.ambientFactor};
+    const float want[] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a, 0, 0, 0, 0, 1.0f, 0};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], want[i]) << i;
+  }
   EXPECT_EQ(mesh.currentSurface, 1);
 
   // The leaves come in the order of the walk, each branch's continuation
@@ -250,6 +303,11 @@ TEST(LandscapeTree, BuiltTree) {
   for (int k = 0; k < mesh.vertexCount; k += mesh.vertices[k].surface == 1 ? 4 : 1)
     if (mesh.vertices[k].surface == 1) leafStarts.push_back(k);
   ASSERT_EQ(leafStarts.size(), 51u);
+  for (int k : leafStarts) {  // 1.5 long and 0.6 wide, scaled by 0.3
+    EXPECT_NEAR(length(mesh.vertices[k + 3].position - mesh.vertices[k].position), 0.45f, 1e-5f) << k;
+    EXPECT_NEAR(length(mesh.vertices[k + 1].position - mesh.vertices[k + 2].position), 0.18f, 1e-5f)
+        << k;
+  }
   const struct {
     int leaf;
     Vec3 base;  // before the scaling by 0.3
