@@ -361,6 +361,9 @@ TEST_F(FrameLoopGl, LandscapePassStateAndLight) {
                                   // the glow copy is the additive one
                                   StateCall{StateCall::Enable, GL_BLEND, 0, kBeforeParticles}})
       EXPECT_TRUE(Contains(calls, want)) << want.name << " " << want.value;
+    GLfloat fogStart = 0;
+    glGetFloatv(GL_FOG_START, &fogStart);
+    EXPECT_EQ(fogStart, 30.0f);  // as the terrain build left it
     const MeshSurface& surface = terrainMesh.surfaces[terrainMesh.currentSurface];
     EXPECT_TRUE(surface.lit);
     EXPECT_TRUE(surface.textured);
