@@ -66,7 +66,7 @@ enum Phase { kBeforeParticles, kInParticlePass, kAfterSwap };
 struct StateCall {
   enum Function { Enable, Fog, Shade, Begin, Diffuse } function;
   GLenum name;
-  float value;  // a light's diffuse: its red
+  float value;  // a light's diffuse: its brightest component
   Phase phase;
 };
 
@@ -118,7 +118,8 @@ void glShadeModel(GLenum mode) {
 }
 void glLightfv(GLenum light, GLenum name, const GLfloat* values) {
   static const auto real = Real<void (*)(GLenum, GLenum, const GLfloat*)>("glLightfv");
-  if (name == GL_DIFFUSE) recorder.add(StateCall::Diffuse, light, values[0]);
+  if (name == GL_DIFFUSE)
+    recorder.add(StateCall::Diffuse, light, std::fmax(values[0], std::fmax(values[1], values[2])));
   real(light, name, values);
 }
 }
@@ -201,6 +202,7 @@ TEST_F(FrameLoopGl, FirstFrameUsesTheDefaultStep) {
     slowLaunch = slow;
     Frames(1);
     EXPECT_FLOAT_EQ(frameState.dt, 0.033f);
+    EXPECT_FLOAT_EQ(particlePool.frameTime, 0.033f);  // the particles' step too
     EXPECT_NEAR(frameState.launchTimer, slow ? 0.0099f : 0.033f, 1e-7) << slow;
     EXPECT_FLOAT_EQ(frameState.bobClock, 0.033f);
     EXPECT_FLOAT_EQ(frameState.tiltClock, 0.033f * 0.004f);
@@ -236,7 +238,27 @@ TEST_F(FrameLoopGl, CameraFollowsTheClocks) {
   frameState.bobClock = 119.995f;  // wraps after the radius has used it
   Frames(1);
   EXPECT_NEAR(frameState.bobClock, 119.995f + 0.012f - 120.0f, 1e-4);
-  EXPECT_NEAR(cameraOrbit.radius, 25.0f + 15.0f * std::sin(120.007f * 0.052359875f), 1e-4);
+  // Exactly: the wrapped clock gives a radius a few units in the last place away.
+  EXPECT_EQ(cameraOrbit.radius, 25.0f + 15.0f * std::sin((119.995f + 0.012f) * 0.052359875f));
+}
+
+// A clock that passes its period in a frame loses one period in that frame.
+TEST_F(FrameLoopGl, ClocksWrapByTheirPeriods) {
+  StartSaver();
+  Frames(1);
+  const float dt = 0.012f;
+  const struct {
+    const char* name;
+    float* clock;
+    float start, step, period;
+  } cases[] = {
+      {"tilt", &frameState.tiltClock, 1.0f - 1e-5f, dt * 0.004f, 1.0f},
+      {"launch phase", &frameState.launchPhase, kTwoPi - 1e-4f, dt * 0.1f, kTwoPi},
+      {"azimuth", &cameraOrbit.azimuth, kTwoPi - 1e-4f, dt * 0.049087383f, kTwoPi},
+  };
+  for (const auto& c : cases) *c.clock = c.start;
+  Frames(1);
+  for (const auto& c : cases) EXPECT_NEAR(*c.clock, c.start + c.step - c.period, 1e-5) << c.name;
 }
 
 TEST_F(FrameLoopGl, LaunchIntervalFollowsThePhase) {
@@ -251,6 +273,9 @@ TEST_F(FrameLoopGl, LaunchIntervalFollowsThePhase) {
       {kPi * 1.5f, 20, 0.480f, false}, {kPi * 1.5f, 20, 0.490f, true},
       {kHalfPi, 20, 1.480f, false},    {kHalfPi, 20, 1.490f, true},
       {kHalfPi, 10, 2.980f, false},    {kHalfPi, 10, 2.990f, true},
+      // The timer reaches the interval exactly: not yet past it.
+      {kPi * 1.5f, 20, 0.488f, false}, {kHalfPi, 20, 1.488f, false},
+      {kHalfPi, 10, 2.988f, false},
   };
   for (const auto& c : cases) {
     Frames(1);
@@ -298,6 +323,7 @@ TEST_F(FrameLoopGl, FramesSleepOutTwelveMilliseconds) {
     Headless_SetWorkMs(c.workMs);
     EXPECT_EQ(Frames(2), c.frameMs) << c.workMs;
     EXPECT_FLOAT_EQ(frameState.dt, c.frameMs * 0.001f);
+    EXPECT_FLOAT_EQ(particlePool.frameTime, frameState.dt);
   }
 }
 
@@ -331,8 +357,13 @@ TEST_F(FrameLoopGl, LandscapePassStateAndLight) {
                                   StateCall{StateCall::Enable, GL_DEPTH_TEST, 0, kBeforeParticles},
                                   StateCall{StateCall::Shade, GL_SMOOTH, 0, kBeforeParticles},
                                   StateCall{StateCall::Fog, GL_FOG_END, 53.333332f, kBeforeParticles},
-                                  StateCall{StateCall::Fog, GL_FOG_MODE, GL_LINEAR, kBeforeParticles}})
+                                  StateCall{StateCall::Fog, GL_FOG_MODE, GL_LINEAR, kBeforeParticles},
+                                  // the glow copy is the additive one
+                                  StateCall{StateCall::Enable, GL_BLEND, 0, kBeforeParticles}})
       EXPECT_TRUE(Contains(calls, want)) << want.name << " " << want.value;
+    GLfloat fogStart = 0;
+    glGetFloatv(GL_FOG_START, &fogStart);
+    EXPECT_EQ(fogStart, 30.0f);  // as the terrain build left it
     const MeshSurface& surface = terrainMesh.surfaces[terrainMesh.currentSurface];
     EXPECT_TRUE(surface.lit);
     EXPECT_TRUE(surface.textured);
@@ -431,6 +462,7 @@ TEST_F(FrameLoopGl, LongStopIsCappedAtOneSecond) {
   Sys_Sleep(10 * 60 * 1000);  // stopped for ten minutes
   Frames(1);
   EXPECT_FLOAT_EQ(frameState.dt, kMaxFrameStep);
+  EXPECT_FLOAT_EQ(particlePool.frameTime, kMaxFrameStep);
   EXPECT_NEAR(frameState.bobClock, std::fmod(before.bobClock + 1.0f, 120.0f), 1e-4);
   EXPECT_NEAR(frameState.tiltClock, before.tiltClock + 0.004f, 1e-6);
   EXPECT_NEAR(std::fmod(frameState.launchPhase - before.launchPhase + kTwoPi, kTwoPi), 0.1f, 1e-5);

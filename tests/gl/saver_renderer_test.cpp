@@ -164,6 +164,15 @@ TEST_F(RendererTest, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
   EXPECT_EQ(Headless_SwapCount(), 2u);
 }
 
+// The context is let go before it is deleted: nothing stays current.
+TEST_F(RendererTest, DestructionLeavesNoContextCurrent) {
+  Make();
+  EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
+  delete local_;
+  local_ = nullptr;
+  EXPECT_EQ(GetInt(GL_DEPTH_FUNC), -1);  // without a context the query writes nothing
+}
+
 // Removing a light turns off that GL light and no other: disabled, or left
 // enabled in black, so that the set of enabled lights stops changing.
 TEST_F(RendererTest, RemoveLightTurnsOffTheSameGlLight) {

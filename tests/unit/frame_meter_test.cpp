@@ -115,6 +115,18 @@ TEST_F(FrameMeterTest, HiddenTextStillMeasuresAndSetsTheContext) {
   EXPECT_EQ(dc.text.blue, 255);
 }
 
+TEST_F(FrameMeterTest, SetDisplaySetsTheWindowLength) {
+  Tick(meter, &dc);
+  EXPECT_EQ(SetDisplay(meter, true, 500), 1);
+  for (int i = 0; i < 31; ++i) Frame(16);
+  EXPECT_EQ(meter.accumMs, 496);
+  EXPECT_STREQ(meter.text, "");
+  Frame(16);  // 512 ms > 500: 32 / 0.512
+  EXPECT_STREQ(meter.text, "62.5");
+  ASSERT_EQ(dc.text.count, 2);
+  EXPECT_EQ(Item(0), "62.5");
+}
+
 TEST(FrameMeterLongPause, AccumulatorDoesNotOverflow) {
   HostDC dc;
   dc.kind = DcKind::Window;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "fireworks/directions.h"
 #include "fireworks/tables.h"
@@ -11,6 +12,7 @@
 #include "math/random.h"
 #include "render/renderer.h"
 #include "render/texture.h"
+#include "resources/resource_ids.h"
 #include "saver/settings.h"
 
 namespace {
@@ -88,16 +90,26 @@ TEST_F(StartSceneTest, FirstCameraBackgroundScaleAndTextures) {
   EXPECT_EQ(renderer.background.a, 0.0f);
   const Texture* textures[] = {&glowTexture, &bigGlowTexture, &ringTexture, &groundTexture};
   const int sides[] = {64, 128, 128, 64};
+  const int bitmaps[] = {IDB_GLOW, IDB_BIG_GLOW, IDB_RING, IDB_GROUND};
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(textures[i]->loaded) << i;
     EXPECT_EQ(textures[i]->width, sides[i]) << i;
+    // Each from its own bitmap: two pairs share a size.
+    Texture own;
+    LoadFromBitmap(own, nullptr, bitmaps[i]);
+    ASSERT_EQ(textures[i]->width * textures[i]->height, own.width * own.height) << i;
+    EXPECT_EQ(std::memcmp(textures[i]->pixels, own.pixels, 4u * own.width * own.height), 0) << i;
   }
 }
 
 TEST_F(StartSceneTest, CompanionStyle) {
   StartScene();
   const ParticleStyle& s = companionStyle;
-  EXPECT_EQ(s.baseVelocity.x, 0.0f);
+  for (const Vec3& v : {s.baseVelocity, s.launchPosition}) {
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_EQ(v.y, 0.0f);
+    EXPECT_EQ(v.z, 0.0f);
+  }
   EXPECT_EQ(s.speedMin, 0.5f);
   EXPECT_EQ(s.speedMax, 0.2f);
   EXPECT_EQ(s.spreadMin, 0.0f);

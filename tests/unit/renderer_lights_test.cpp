@@ -18,6 +18,12 @@ LightRecord Light(float x, bool inUse = false) {
 // harmless with none current.
 TEST(RendererLights, FillsSlotsZeroToSevenThenAnswersNine) {
   Renderer r;
+  // Constructed with an empty table and a dark blue background.
+  EXPECT_EQ(LightsInUse(r), 0);
+  EXPECT_EQ(r.background.r, 0.0f);
+  EXPECT_EQ(r.background.g, 0.0f);
+  EXPECT_EQ(r.background.b, 0.2f);
+  EXPECT_EQ(r.background.a, 1.0f);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(AddLight(r, Light(static_cast<float>(i))), i);
   EXPECT_EQ(LightsInUse(r), 8);
   EXPECT_EQ(AddLight(r, Light(99)), kNoLight);
