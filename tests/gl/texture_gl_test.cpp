@@ -192,20 +192,22 @@ TEST_F(TextureGl, MaterialAmbientIsTheScaledDiffuseOnBothFaces) {
     EXPECT_NEAR(v[2], 0.21f, 1e-6);
     EXPECT_NEAR(v[3], 0.3f, 1e-6);
     glGetMaterialfv(face, GL_DIFFUSE, v);
+    EXPECT_FLOAT_EQ(v[0], 0.7f);
     EXPECT_FLOAT_EQ(v[1], 1.0f);
     glGetMaterialfv(face, GL_SPECULAR, v);
-    EXPECT_FLOAT_EQ(v[3], 0.4f);
+    const GLfloat specular[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(v[k], specular[k]) << k;
     glGetMaterialfv(face, GL_SHININESS, v);
     EXPECT_FLOAT_EQ(v[0], 20.0f);
   }
 
   // A colour alone keeps the other defaults: black specular, exponent 1, no ambient.
-  EXPECT_EQ(ApplyMaterial(Material(Color4(0.5f, 0.25f, 1.0f, 1.0f))), 1);
+  EXPECT_EQ(ApplyMaterial(Material(Color4(0.5f, 0.25f, 1.0f, 0.5f))), 1);
   const struct {
     GLenum parameter;
     GLfloat want[4];
   } defaults[] = {{GL_AMBIENT, {0, 0, 0, 0}},
-                  {GL_DIFFUSE, {0.5f, 0.25f, 1.0f, 1.0f}},
+                  {GL_DIFFUSE, {0.5f, 0.25f, 1.0f, 0.5f}},
                   {GL_SPECULAR, {0, 0, 0, 0}},
                   {GL_SHININESS, {1.0f}}};
   for (const auto& d : defaults) {
