@@ -382,7 +382,7 @@ TEST_F(FireworksDraw, GlintOnlyForParticlesComingCloser) {
 }
 
 TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
-  const Color4 colour(0.2f, 0.2f, 0.2f, 1);
+  const Color4 colour(0.2f, 0.1f, 0.3f, 1);
   struct Case {
     Vec3 point;
     int elements;  // -1: some, cut by the screen's edge
@@ -419,8 +419,10 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
-    EXPECT_NEAR(polys[0][0].r, std::fmin(1.0f, 0.5f * std::fmin(2.0f, 20 / (1 - c.point.z)) * 0.2f),
-                1e-6f);
+    const float k = std::fmin(2.0f, 20 / (1 - c.point.z));
+    EXPECT_NEAR(polys[0][0].r, 0.5f * k * colour.r, 1e-6f);
+    EXPECT_NEAR(polys[0][0].g, 0.5f * k * colour.g, 1e-6f);
+    EXPECT_NEAR(polys[0][0].b, 0.5f * k * colour.b, 1e-6f);
     if (c.point.x != 0 || c.point.y != 0) continue;
     // On the axis all ten squares are centred on the screen; element 3 is
     // 0.4 x 0.425 eye units wide at depth 1.5.
