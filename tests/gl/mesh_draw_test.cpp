@@ -248,6 +248,37 @@ TEST_F(MeshDraw, TwoSidedLightingFollowsTheSurface) {
   }
 }
 
+// The triangles path leaves the two-sided model and the fog colour as the
+// strips before it set them, whatever its own surface says.
+TEST_F(MeshDraw, TrianglesLeaveTwoSidedLightingAndFogColourAlone) {
+  const Color4 savedBackground = renderer.background;
+  renderer.background = {0.25f, 0.5f, 0.75f, 1};
+  const struct {
+    bool twoSided, blended;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    Mesh mesh;
+    SetSurfaceFlags(mesh, false, c.blended, false);
+    SetTwoSided(mesh, c.twoSided);
+    mesh.surfaces[0].blendMode = 1;
+    Corner(mesh, -1, -1, -2);
+    Corner(mesh, 1, -1, -2);
+    Corner(mesh, 0, 1, -2);
+    PushTriangle(mesh, 0, 1, 2);
+    const GLfloat fogBefore[4] = {0.125f, 0.125f, 0.125f, 0.5f};
+    glFogfv(GL_FOG_COLOR, fogBefore);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, c.twoSided ? 0 : 1);
+    DrawMeshTriangles(Pose{}, Pose{}, mesh);
+    GLint twoSided = -1;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+    EXPECT_EQ(twoSided != 0, !c.twoSided);
+    GLfloat fog[4];
+    glGetFloatv(GL_FOG_COLOR, fog);
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(fog[k], fogBefore[k]) << k;
+  }
+  renderer.background = savedBackground;
+}
+
 // Triangle by triangle, a triangle is drawn in its first vertex's colour, fogged.
 TEST_F(MeshDraw, TrianglesTakeTheFirstVertexsColourAndFog) {
   Mesh mesh;
@@ -410,6 +441,8 @@ TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
   // Eye coordinates of the local origin, x and y corners.
   const Vec3 expected[] = {{3, -1, -6}, {3, -1, -7}, {3, 0, -6}};
   for (const bool strips : {true, false}) {
+    // The strips load their own model-view matrix, whichever mode was left.
+    if (strips) glMatrixMode(GL_PROJECTION);
     const auto fed = Feedback([&] {
       strips ? DrawMeshStrips(object, camera, mesh) : DrawMeshTriangles(object, camera, mesh);
     });
