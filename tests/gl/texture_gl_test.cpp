@@ -77,6 +77,22 @@ TEST_F(TextureGl, FirstBindUploadsLaterBindsOnlyBind) {
   EXPECT_EQ(again, uploaded);
 }
 
+// A wide picture stays wide: 192 x 96 is uploaded as 128 x 64, row for row.
+TEST_F(TextureGl, WideTextureIsUploadedAtItsOwnShape) {
+  Texture texture;
+  LoadFromBitmap(texture, nullptr, IDB_TITLE);
+  ASSERT_TRUE(texture.loaded);
+  EXPECT_EQ(BindTexture(&texture), 1);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  EXPECT_EQ(width, 128);
+  EXPECT_EQ(height, 64);
+  std::vector<std::uint8_t> uploaded(128 * 64 * 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+  EXPECT_EQ(std::memcmp(uploaded.data(), texture.pixels, uploaded.size()), 0);
+}
+
 TEST_F(TextureGl, DisablingNeverTouchesTheTexture) {
   Texture texture;
   LoadFromBitmap(texture, nullptr, IDB_GROUND);
