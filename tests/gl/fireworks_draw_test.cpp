@@ -382,7 +382,7 @@ TEST_F(FireworksDraw, GlintOnlyForParticlesComingCloser) {
 }
 
 TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
-  const Color4 colour(0.2f, 0.2f, 0.2f, 1);
+  const Color4 colour(0.2f, 0.1f, 0.3f, 1);
   struct Case {
     Vec3 point;
     int elements;  // -1: some, cut by the screen's edge
@@ -396,10 +396,14 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
       {{1, 0.5f, -10}, 10},
       {{0, 0, -9}, 10},    // on the axis, k = 2
       {{0, 0, -39}, 10},   // k = 0.5
+      {{0, 0, -4}, 10},    // nearer still: k stays 2
   };
   for (const Case& c : cases) {
     glLoadIdentity();
     glEnable(GL_DEPTH_TEST);
+    // The squares are added unlit whatever the caller left on or off.
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
     const std::vector<FbPolygon> polys = feedback([&] {
       DrawLensFlare(c.point, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour);
     });
@@ -407,11 +411,18 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
       ASSERT_EQ(vertexCount(polys), 6 * c.elements) << c.point.x << " " << c.point.z;
     else
       ASSERT_GT(polys.size(), 0u);
-    if (c.elements == 0) continue;
+    if (c.elements == 0) {
+      glDisable(GL_LIGHTING);
+      continue;
+    }
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));  // intended: only fog is restored
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
-    EXPECT_NEAR(polys[0][0].r, std::fmin(1.0f, 0.5f * std::fmin(2.0f, 20 / (1 - c.point.z)) * 0.2f),
-                1e-6f);
+    const float k = std::fmin(2.0f, 20 / (1 - c.point.z));
+    EXPECT_NEAR(polys[0][0].r, 0.5f * k * colour.r, 1e-6f);
+    EXPECT_NEAR(polys[0][0].g, 0.5f * k * colour.g, 1e-6f);
+    EXPECT_NEAR(polys[0][0].b, 0.5f * k * colour.b, 1e-6f);
     if (c.point.x != 0 || c.point.y != 0) continue;
     // On the axis all ten squares are centred on the screen; element 3 is
     // 0.4 x 0.425 eye units wide at depth 1.5.

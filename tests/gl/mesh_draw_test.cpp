@@ -94,6 +94,27 @@ class MeshDraw : public ::testing::Test {
   HWND window = nullptr;
 };
 
+// An 8 x 8 black texture over the test's own pixels, which it must not free.
+struct BlankTexture {
+  std::uint8_t pixels[8 * 8 * 4] = {};
+  Texture texture;
+  BlankTexture() {
+    texture.pixels = pixels;
+    texture.width = texture.height = 8;
+    texture.loaded = true;
+  }
+  ~BlankTexture() { texture.pixels = nullptr; }
+};
+
+// A white point light in the given slot of the renderer's table.
+void PutWhiteLight(int slot, Vec3 position) {
+  LightRecord light;
+  light.inUse = true;
+  light.position = position;
+  light.colour = {1, 1, 1, 1};
+  renderer.lights[slot] = light;
+}
+
 // An unlit vertex whose red channel names it.
 int Corner(Mesh& mesh, float x, float y, float z) {
   const float name = static_cast<float>(mesh.vertexCount + 1) / 16.0f;
@@ -133,40 +154,80 @@ TEST_F(MeshDraw, FlaggedTrianglesContinueOneStrip) {
   }
 }
 
-// Every vertex of a textured strip carries its own texture coordinates.
+// Every vertex of a textured strip or triangle carries its own texture coordinates.
 TEST_F(MeshDraw, TexturedStripsSendEachVertexsCoordinates) {
-  static std::uint8_t pixels[8 * 8 * 4] = {};
-  Texture texture;
-  texture.pixels = pixels;
-  texture.width = texture.height = 8;
-  texture.loaded = true;
-  Mesh mesh(100);
-  SetSurfaceFlags(mesh, false, false, true);
-  SetSurfaceTexture(mesh, &texture);
-  const float xs[] = {-4, -4, 0, 0, 4};
-  const float ys[] = {-4, 4, -4, 4, -4};
-  for (int i = 0; i < 5; ++i) {
-    const int k = Corner(mesh, xs[i], ys[i], -2);
-    mesh.vertices[k].u = 0.125f * (i + 1);
-    mesh.vertices[k].v = 0.5f + 0.0625f * i;
+  BlankTexture blank;
+  Texture& texture = blank.texture;
+  for (const bool strips : {true, false}) {
+    Mesh mesh(100);
+    SetSurfaceFlags(mesh, false, false, true);
+    SetSurfaceTexture(mesh, &texture);
+    const float xs[] = {-4, -4, 0, 0, 4};
+    const float ys[] = {-4, 4, -4, 4, -4};
+    for (int i = 0; i < 5; ++i) {
+      const int k = Corner(mesh, xs[i], ys[i], -2);
+      mesh.vertices[k].u = 0.125f * (i + 1);
+      mesh.vertices[k].v = 0.5f + 0.0625f * i;
+    }
+    PushTriangle(mesh, 0, 1, 2);
+    if (strips) {
+      PushTriangle(mesh, 3, 98, 99);
+      PushTriangle(mesh, 4, 97, 96);
+      mesh.stripFlags[1] = mesh.stripFlags[2] = 1;
+    } else {
+      PushTriangle(mesh, 3, 2, 1);
+      PushTriangle(mesh, 4, 3, 2);
+    }
+    const auto coords = FedTexCoords([&] {
+      strips ? DrawMeshStrips(Pose{}, Pose{}, mesh) : DrawMeshTriangles(Pose{}, Pose{}, mesh);
+    });
+    BindTexture(nullptr, false);
+    // Feedback gives each triangle's corners; every one must be some vertex's own pair.
+    ASSERT_EQ(coords.size(), 9u) << strips;
+    std::vector<bool> seen(5, false);
+    for (const auto& st : coords) {
+      const int i = static_cast<int>(std::lround(st.first / 0.125f)) - 1;
+      ASSERT_TRUE(i >= 0 && i < 5) << st.first << " " << strips;
+      EXPECT_FLOAT_EQ(st.second, 0.5f + 0.0625f * i) << i << " " << strips;
+      seen[i] = true;
+    }
+    EXPECT_EQ(seen, std::vector<bool>(5, true)) << strips;
   }
-  PushTriangle(mesh, 0, 1, 2);
-  PushTriangle(mesh, 3, 98, 99);
-  PushTriangle(mesh, 4, 97, 96);
-  mesh.stripFlags[1] = mesh.stripFlags[2] = 1;
-  const auto coords = FedTexCoords([&] { DrawMeshStrips(Pose{}, Pose{}, mesh); });
+}
+
+// Texturing and lighting follow the flags of each surface, on both paths;
+// a textured surface draws with its own texture bound.
+TEST_F(MeshDraw, TexturingAndLightingFollowTheSurface) {
+  BlankTexture blank;
+  Texture& texture = blank.texture;
+  const struct {
+    bool lit, textured;
+  } cases[] = {{false, true}, {true, false}, {true, true}, {false, false}};
+  for (const bool strips : {true, false}) {
+    for (const auto& c : cases) {
+      Mesh mesh;
+      SetSurfaceTexture(mesh, &texture);  // marks it textured, so the flags come after
+      SetSurfaceFlags(mesh, c.lit, false, c.textured);
+      Corner(mesh, -1, -1, -2);
+      Corner(mesh, 1, -1, -2);
+      Corner(mesh, 0, 1, -2);
+      PushTriangle(mesh, 0, 1, 2);
+      // The opposite state before, so that leaving it alone shows.
+      c.textured ? glDisable(GL_TEXTURE_2D) : glEnable(GL_TEXTURE_2D);
+      c.lit ? glDisable(GL_LIGHTING) : glEnable(GL_LIGHTING);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      strips ? DrawMeshStrips(Pose{}, Pose{}, mesh) : DrawMeshTriangles(Pose{}, Pose{}, mesh);
+      EXPECT_EQ(static_cast<bool>(glIsEnabled(GL_TEXTURE_2D)), c.textured) << strips << c.lit;
+      EXPECT_EQ(static_cast<bool>(glIsEnabled(GL_LIGHTING)), c.lit) << strips << c.textured;
+      GLint bound = -1;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+      if (c.textured) {
+        EXPECT_EQ(static_cast<GLuint>(bound), texture.glName) << strips;
+      }
+    }
+  }
+  glDisable(GL_LIGHTING);
   BindTexture(nullptr, false);
-  texture.pixels = nullptr;  // the test's own
-  // Feedback gives each triangle's corners; every one must be some vertex's own pair.
-  ASSERT_EQ(coords.size(), 9u);
-  std::vector<bool> seen(5, false);
-  for (const auto& st : coords) {
-    const int i = static_cast<int>(std::lround(st.first / 0.125f)) - 1;
-    ASSERT_TRUE(i >= 0 && i < 5) << st.first;
-    EXPECT_FLOAT_EQ(st.second, 0.5f + 0.0625f * i) << i;
-    seen[i] = true;
-  }
-  EXPECT_EQ(seen, std::vector<bool>(5, true));
 }
 
 // Two-sided lighting (strips only) follows the flag of each surface drawn.
@@ -187,6 +248,37 @@ TEST_F(MeshDraw, TwoSidedLightingFollowsTheSurface) {
   }
 }
 
+// The triangles path leaves the two-sided model and the fog colour as the
+// strips before it set them, whatever its own surface says.
+TEST_F(MeshDraw, TrianglesLeaveTwoSidedLightingAndFogColourAlone) {
+  const Color4 savedBackground = renderer.background;
+  renderer.background = {0.25f, 0.5f, 0.75f, 1};
+  const struct {
+    bool twoSided, blended;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    Mesh mesh;
+    SetSurfaceFlags(mesh, false, c.blended, false);
+    SetTwoSided(mesh, c.twoSided);
+    mesh.surfaces[0].blendMode = 1;
+    Corner(mesh, -1, -1, -2);
+    Corner(mesh, 1, -1, -2);
+    Corner(mesh, 0, 1, -2);
+    PushTriangle(mesh, 0, 1, 2);
+    const GLfloat fogBefore[4] = {0.125f, 0.125f, 0.125f, 0.5f};
+    glFogfv(GL_FOG_COLOR, fogBefore);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, c.twoSided ? 0 : 1);
+    DrawMeshTriangles(Pose{}, Pose{}, mesh);
+    GLint twoSided = -1;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSided);
+    EXPECT_EQ(twoSided != 0, !c.twoSided);
+    GLfloat fog[4];
+    glGetFloatv(GL_FOG_COLOR, fog);
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(fog[k], fogBefore[k]) << k;
+  }
+  renderer.background = savedBackground;
+}
+
 // Triangle by triangle, a triangle is drawn in its first vertex's colour, fogged.
 TEST_F(MeshDraw, TrianglesTakeTheFirstVertexsColourAndFog) {
   Mesh mesh;
@@ -200,6 +292,29 @@ TEST_F(MeshDraw, TrianglesTakeTheFirstVertexsColourAndFog) {
   ASSERT_EQ(fed.size(), 1u);
   for (const FedVertex& v : fed[0]) EXPECT_FLOAT_EQ(v.r, 2.0f / 16);
   EXPECT_TRUE(glIsEnabled(GL_FOG));
+}
+
+// A triangle whose corners lie in different surfaces takes its first
+// vertex's surface, on both paths.
+TEST_F(MeshDraw, TheFirstVertexChoosesTheSurface) {
+  Mesh mesh;
+  for (int s = 0; s < 2; ++s) {
+    SelectSurface(mesh, s);
+    SetSurfaceFlags(mesh, false, false, false);
+    SetSurfaceMaterial(mesh, Material(Color4{0.25f * (s + 1), 0, 0, 1}));
+  }
+  SelectSurface(mesh, 0);
+  Corner(mesh, -1, -1, -2);
+  Corner(mesh, 1, -1, -2);
+  SelectSurface(mesh, 1);
+  Corner(mesh, 0, 1, -2);
+  PushTriangle(mesh, 2, 0, 1);
+  for (const bool strips : {true, false}) {
+    strips ? DrawMeshStrips(Pose{}, Pose{}, mesh) : DrawMeshTriangles(Pose{}, Pose{}, mesh);
+    GLfloat diffuse[4];
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(diffuse[0], 0.5f) << strips;
+  }
 }
 
 TEST_F(MeshDraw, SurfaceStateOnlyOnAChange) {
@@ -241,7 +356,8 @@ TEST_F(MeshDraw, DistantMeshesOutsideTheViewConeAreSkipped) {
   const struct {
     Vec3 origin;
     bool drawn;
-  } cases[] = {{{999, 0, 0}, true},   {{1001, 0, 0}, false}, {{0, 0, -5000}, true},
+  } cases[] = {{{999, 0, 0}, true},   {{1000, 0, 0}, true},  {{1001, 0, 0}, false},
+               {{0, 0, -5000}, true},
                {{0, 0, 5000}, false}, {{0, 0, 0}, true},
                // Just inside and just outside the cone of cosine 0.894.
                {{5000 * std::sqrt(1 - 0.8945f * 0.8945f), 0, -5000 * 0.8945f}, true},
@@ -314,6 +430,7 @@ TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
   Corner(mesh, 1, 0, 0);
   Corner(mesh, 0, 1, 0);
   mesh.vertices[1].normal = {1, 0, 0};
+  mesh.vertices[2].normal = {0, 1, 0};
   PushTriangle(mesh, 0, 1, 2);
   Pose object;  // a quarter turn about y: local x points along world -z
   object.position = {3, 0, -2};
@@ -324,6 +441,8 @@ TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
   // Eye coordinates of the local origin, x and y corners.
   const Vec3 expected[] = {{3, -1, -6}, {3, -1, -7}, {3, 0, -6}};
   for (const bool strips : {true, false}) {
+    // The strips load their own model-view matrix, whichever mode was left.
+    if (strips) glMatrixMode(GL_PROJECTION);
     const auto fed = Feedback([&] {
       strips ? DrawMeshStrips(object, camera, mesh) : DrawMeshTriangles(object, camera, mesh);
     });
@@ -336,17 +455,57 @@ TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
     }
     EXPECT_EQ(seen, std::vector<bool>(3, true)) << strips;
   }
-  // The normals turn with the object: local x is world -z.
-  EXPECT_NEAR(mesh.vertices[1].eyeNormal.z, -1.0f, 1e-6f);
-  EXPECT_NEAR(mesh.vertices[0].eyeNormal.x, 1.0f, 1e-6f);
+  // The normals turn with the object: local x is world -z, local z world x,
+  // local y stays up.
+  const Vec3 eyeNormals[] = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(mesh.vertices[k].eyeNormal.x, eyeNormals[k].x, 1e-6f) << k;
+    EXPECT_NEAR(mesh.vertices[k].eyeNormal.y, eyeNormals[k].y, 1e-6f) << k;
+    EXPECT_NEAR(mesh.vertices[k].eyeNormal.z, eyeNormals[k].z, 1e-6f) << k;
+  }
+}
+
+// Lit vertices are shaded by their own normals, turned with the object: a
+// half turn about y makes the local -z normal face the light in front of the
+// camera and the local +z normal face away.
+TEST_F(MeshDraw, LitVerticesAreShadedByTheirTurnedNormals) {
+  PutWhiteLight(0, {0, 0, 10});
+  Pose object;
+  object.right = {-1, 0, 0};
+  object.back = {0, 0, -1};
+  const struct {
+    float x, y, normalZ;
+    bool bright;
+  } corners[] = {{-1, -1, -1, true}, {1, -1, 1, false}, {0, 1, -1, true}};
+  for (const bool strips : {true, false}) {
+    Mesh mesh;
+    SetSurfaceFlags(mesh, true, false, false);
+    SetSurfaceMaterial(mesh, Material(Color4{1, 1, 1, 1}));
+    for (const auto& c : corners) {
+      const int k = AddVertex(mesh, Vec3{c.x, c.y, 2}, Vec3{0, 0, c.normalZ}, 0, 0, Color4{1, 1, 1, 1});
+      ASSERT_EQ(k, static_cast<int>(&c - corners));
+    }
+    PushTriangle(mesh, 0, 1, 2);
+    const auto fed = Feedback([&] {
+      strips ? DrawMeshStrips(object, Pose{}, mesh) : DrawMeshTriangles(object, Pose{}, mesh);
+    });
+    glDisable(GL_LIGHTING);
+    ASSERT_EQ(fed.size(), 1u) << strips;
+    ASSERT_EQ(fed[0].size(), 3u) << strips;
+    for (const FedVertex& v : fed[0]) {
+      // The half turn puts local x at world -x.
+      const float x = -std::round(WorldX(v.x));
+      const auto& c = x < -0.5f ? corners[0] : x > 0.5f ? corners[1] : corners[2];
+      if (c.bright)
+        EXPECT_GT(v.r, 0.9f) << strips << " " << x;
+      else
+        EXPECT_LT(v.r, 0.01f) << strips << " " << x;
+    }
+  }
 }
 
 TEST_F(MeshDraw, LightsArriveInEyeCoordinates) {
-  LightRecord light;
-  light.inUse = true;
-  light.position = {1, 2, 3};
-  light.colour = {1, 1, 1, 1};
-  renderer.lights[2] = light;
+  PutWhiteLight(2, {1, 2, 3});
   Mesh mesh;
   Corner(mesh, 0, 0, -1);
   PushTriangle(mesh, 0, 0, 0);

@@ -35,23 +35,28 @@ TEST_F(TextureGl, FirstBindUploadsLaterBindsOnlyBind) {
   Texture texture;
   LoadFromBitmap(texture, nullptr, IDB_GLOW);
   ASSERT_TRUE(texture.loaded);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);  // the upload sets it back
   EXPECT_EQ(BindTexture(&texture), 1);
   ASSERT_TRUE(texture.uploaded);
   const GLuint name = texture.glName;
   EXPECT_TRUE(glIsTexture(name));
-  GLint bound = 0, width = 0, height = 0, mag = 0, min = 0, wrap = 0;
+  GLint bound = 0, width = 0, height = 0, mag = 0, min = 0, wrapS = 0, wrapT = 0, env = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
-  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
   EXPECT_EQ(static_cast<GLuint>(bound), name);
   EXPECT_EQ(width, 64);
   EXPECT_EQ(height, 64);
   EXPECT_EQ(mag, GL_LINEAR);
   EXPECT_EQ(min, GL_LINEAR);
-  EXPECT_EQ(wrap, GL_REPEAT);
+  EXPECT_EQ(wrapS, GL_REPEAT);
+  EXPECT_EQ(wrapT, GL_REPEAT);
+  EXPECT_EQ(env, GL_MODULATE);
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 
   std::vector<std::uint8_t> uploaded(64 * 64 * 4);
@@ -70,6 +75,22 @@ TEST_F(TextureGl, FirstBindUploadsLaterBindsOnlyBind) {
   std::vector<std::uint8_t> again(64 * 64 * 4);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, again.data());
   EXPECT_EQ(again, uploaded);
+}
+
+// A wide picture stays wide: 192 x 96 is uploaded as 128 x 64, row for row.
+TEST_F(TextureGl, WideTextureIsUploadedAtItsOwnShape) {
+  Texture texture;
+  LoadFromBitmap(texture, nullptr, IDB_TITLE);
+  ASSERT_TRUE(texture.loaded);
+  EXPECT_EQ(BindTexture(&texture), 1);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  EXPECT_EQ(width, 128);
+  EXPECT_EQ(height, 64);
+  std::vector<std::uint8_t> uploaded(128 * 64 * 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+  EXPECT_EQ(std::memcmp(uploaded.data(), texture.pixels, uploaded.size()), 0);
 }
 
 TEST_F(TextureGl, DisablingNeverTouchesTheTexture) {
@@ -187,11 +208,29 @@ TEST_F(TextureGl, MaterialAmbientIsTheScaledDiffuseOnBothFaces) {
     EXPECT_NEAR(v[2], 0.21f, 1e-6);
     EXPECT_NEAR(v[3], 0.3f, 1e-6);
     glGetMaterialfv(face, GL_DIFFUSE, v);
+    EXPECT_FLOAT_EQ(v[0], 0.7f);
     EXPECT_FLOAT_EQ(v[1], 1.0f);
     glGetMaterialfv(face, GL_SPECULAR, v);
-    EXPECT_FLOAT_EQ(v[3], 0.4f);
+    const GLfloat specular[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(v[k], specular[k]) << k;
     glGetMaterialfv(face, GL_SHININESS, v);
     EXPECT_FLOAT_EQ(v[0], 20.0f);
+  }
+
+  // A colour alone keeps the other defaults: black specular, exponent 1, no ambient.
+  EXPECT_EQ(ApplyMaterial(Material(Color4(0.5f, 0.25f, 1.0f, 0.5f))), 1);
+  const struct {
+    GLenum parameter;
+    GLfloat want[4];
+  } defaults[] = {{GL_AMBIENT, {0, 0, 0, 0}},
+                  {GL_DIFFUSE, {0.5f, 0.25f, 1.0f, 0.5f}},
+                  {GL_SPECULAR, {0, 0, 0, 0}},
+                  {GL_SHININESS, {1.0f}}};
+  for (const auto& d : defaults) {
+    GLfloat v[4] = {};
+    glGetMaterialfv(GL_BACK, d.parameter, v);
+    const int n = d.parameter == GL_SHININESS ? 1 : 4;
+    for (int k = 0; k < n; ++k) EXPECT_FLOAT_EQ(v[k], d.want[k]) << d.parameter << " " << k;
   }
 }
 

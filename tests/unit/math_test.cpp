@@ -24,7 +24,12 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-6f) {
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
+// Read while the program's globals are made, before any test draws: the
+// generator starts from state 1 without being seeded.
+const std::uint32_t stateBeforeAnyDraw = randomState();
+
 TEST(MathRandom, SequenceFromTheInitialState) {
+  EXPECT_EQ(stateBeforeAnyDraw, 1u);
   seedRandom(1);
   const int expected[] = {41, 18467, 6334, 26500, 19169};
   for (int value : expected) EXPECT_EQ(randomInt(), value);
@@ -61,6 +66,14 @@ TEST(MathConstants, OneUnitBelowTheNearestFloat) {
   EXPECT_EQ(kPi, std::nextafter(static_cast<float>(M_PI), 0.0f));
   EXPECT_EQ(kHalfPi, std::nextafter(static_cast<float>(M_PI / 2), 0.0f));
   EXPECT_EQ(kTwoPi, std::nextafter(static_cast<float>(2 * M_PI), 0.0f));
+}
+
+TEST(MathVec, ScaleMultipliesEveryComponentInPlace) {
+  Vec3 v{1, -2, 0.5f};
+  v.scale(-3);
+  EXPECT_EQ(v.x, -3.0f);
+  EXPECT_EQ(v.y, 6.0f);
+  EXPECT_EQ(v.z, -1.5f);
 }
 
 TEST(MathVec, NormalizedZeroIsNotANumber) {

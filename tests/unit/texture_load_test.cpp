@@ -21,33 +21,38 @@ TEST(TextureSide, CutsDownToAPowerOfTwo) {
 }
 
 TEST(LoadFromBitmap, CopiesTheTopLeftPartUpsideDown) {
-  HostBitmap* bitmap = Res_LoadBitmap(IDB_PREVIEW);
-  ASSERT_NE(bitmap, nullptr);
-  ASSERT_EQ(bitmap->width, 100);
-  ASSERT_EQ(bitmap->height, 100);
+  const struct {
+    int id, bitmapWidth, bitmapHeight, width, height;
+  } cases[] = {{IDB_PREVIEW, 100, 100, 64, 64}, {IDB_TITLE, 192, 96, 128, 64}};
+  for (const auto& c : cases) {
+    HostBitmap* bitmap = Res_LoadBitmap(c.id);
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->width, c.bitmapWidth);
+    ASSERT_EQ(bitmap->height, c.bitmapHeight);
 
-  Texture texture;
-  LoadFromBitmap(texture, nullptr, IDB_PREVIEW);
-  ASSERT_TRUE(texture.loaded);
-  EXPECT_FALSE(texture.uploaded);
-  ASSERT_EQ(texture.width, 64);
-  ASSERT_EQ(texture.height, 64);
+    Texture texture;
+    LoadFromBitmap(texture, nullptr, c.id);
+    ASSERT_TRUE(texture.loaded);
+    EXPECT_FALSE(texture.uploaded);
+    ASSERT_EQ(texture.width, c.width) << c.id;
+    ASSERT_EQ(texture.height, c.height) << c.id;
 
-  int coloured = 0;  // pixels whose channels differ, so a swap would show
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      // Texture row 0 is the lowest row of the bitmap's top-left 64 x 64.
-      const std::uint8_t* want = bitmap->pixels + ((63 - y) * bitmap->width + x) * 3;
-      const std::uint8_t* got = texture.pixels + (y * 64 + x) * 4;
-      ASSERT_EQ(got[0], want[0]) << x << "," << y;
-      ASSERT_EQ(got[1], want[1]) << x << "," << y;
-      ASSERT_EQ(got[2], want[2]) << x << "," << y;
-      ASSERT_EQ(got[3], 255);
-      coloured += want[0] != want[1] || want[1] != want[2];
+    int coloured = 0;  // pixels whose channels differ, so a swap would show
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        // Texture row 0 is the lowest row of the bitmap's top-left width x height.
+        const std::uint8_t* want = bitmap->pixels + ((c.height - 1 - y) * bitmap->width + x) * 3;
+        const std::uint8_t* got = texture.pixels + (y * c.width + x) * 4;
+        ASSERT_EQ(got[0], want[0]) << c.id << " " << x << "," << y;
+        ASSERT_EQ(got[1], want[1]) << c.id << " " << x << "," << y;
+        ASSERT_EQ(got[2], want[2]) << c.id << " " << x << "," << y;
+        ASSERT_EQ(got[3], 255);
+        coloured += want[0] != want[1] || want[1] != want[2];
+      }
     }
+    EXPECT_GT(coloured, 0) << c.id;
+    Res_DeleteBitmap(bitmap);
   }
-  EXPECT_GT(coloured, 0);
-  Res_DeleteBitmap(bitmap);
 }
 
 TEST(LoadFromBitmap, MissingResourceLeavesTheTextureEmpty) {
