@@ -222,6 +222,9 @@ TEST_F(FireworksUpdate, BurstSpawnsInOrder) {
                                  &companionStyle, &companionStyle, &companionStyle, &s.flash};
   ASSERT_EQ(particlePool.count, 1 + 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(particlePool.particles[1 + i].style, want[i]) << i;
+  // The rocket rose without a light; its flash takes a free one all the same.
+  EXPECT_TRUE(particlePool.particles[9].hasLight);
+  EXPECT_EQ(LightsInUse(renderer), 1);
 }
 
 TEST_F(FireworksUpdate, StarWithoutRocketMarkIsRemovedAtBurst) {
