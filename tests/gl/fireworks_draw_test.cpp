@@ -115,6 +115,7 @@ class FireworksDraw : public FireworksTest {
     if (!contextOk) return;
     particleImmediateMode = false;
     drawShortcuts = DrawShortcuts{};
+    drawOmissions = DrawOmissions{};
     settings = savedSettings;
     quality = savedQuality;
     cameraPose = Pose{};
@@ -179,6 +180,8 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       {"zero size at rest", false, false, false, false, false, 0, {0, 0, 0}, 0, 0.5f, 6, kDiamond, false},
       // Younger than 0.1 s: the tail reaches as far behind as the head ahead.
       {"young streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.05f, 6, kYoungStreak, false},
+      // Older than 1.1 s: the tail no longer grows with age.
+      {"old streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 1.5f, 6, kStreak, false},
       {"haloed rocket", false, true, false, true, false, 1, {0, 2, 0}, 1, 0.5f, 4 + 2, kDiamond, true},
       {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 0.5f, 6 + 2, kStreak, true},
       {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 0.5f, 6, kStreak, true},
@@ -226,6 +229,28 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
     const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
     const float toHead = std::hypot(head->x - cx, head->y - cy);
     const float toTail = std::hypot(tail->x - cx, tail->y - cy);
+    // The head reaches h = 0.707 s from the centre at depth 100: s is 0.5 x
+    // size, for a fading glow 2 r times that, r the life ahead.
+    const float h = 0.707f * 0.5f * c.size * (c.fadingGlow ? 2 * (2 - c.age) / 2 : 1.0f);
+    EXPECT_NEAR(toHead, h / 100 / 0.4f * cx, 1e-3f * h + 1e-5f);
+    // The core is the main strip's head and side at 0.3 and its head
+    // mirrored; the glint, when there is one, the main strip's head mirrored.
+    const FbVertex* coreHead = withTexCoord(polys, 0, 0, 2, 4);
+    const FbVertex* coreTail = withTexCoord(polys, 1, 1, 2, 4);
+    ASSERT_TRUE(coreHead && coreTail);
+    const float tol = 1e-3f * toHead + 1e-5f;
+    EXPECT_NEAR(coreHead->x - cx, 0.3f * (head->x - cx), tol);
+    EXPECT_NEAR(coreHead->y - cy, 0.3f * (head->y - cy), tol);
+    EXPECT_NEAR(coreTail->x - cx, -0.3f * (head->x - cx), tol);
+    EXPECT_NEAR(coreTail->y - cy, -0.3f * (head->y - cy), tol);
+    if (!c.emitsTrail) {
+      const FbVertex* glintHead = withTexCoord(polys, 0, 0, 4, 6);
+      const FbVertex* glintTail = withTexCoord(polys, 1, 1, 4, 6);
+      ASSERT_TRUE(glintHead && glintTail);
+      EXPECT_NEAR(glintHead->x - cx, head->x - cx, tol);
+      EXPECT_NEAR(glintTail->x - cx, -(head->x - cx), tol);
+      EXPECT_NEAR(glintTail->y - cy, -(head->y - cy), tol);
+    }
     if (c.size == 0) {
       EXPECT_NEAR(toHead, 0, 1e-3f);
       EXPECT_NEAR(toTail, 0, 1e-3f);
@@ -243,7 +268,7 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       // k the age past 0.1 s, L the speed across the line of sight (the
       // camera looks along -z), m 1 for a rocket's style. All at the same
       // depth, so the screen keeps the ratio.
-      const float r = (2 - c.age) / 2, k = c.age - 0.1f;
+      const float r = (2 - c.age) / 2, k = std::fmin(c.age - 0.1f, 1.0f);
       const float m = c.childCountMin != 0 ? 1.0f : 0.0f;
       const float want = 1 + 4.5f * (1.2f + m) * r * k * std::hypot(c.velocity.x, c.velocity.y);
       EXPECT_NEAR(toTail / toHead, want, 1e-3f * want);
@@ -276,12 +301,15 @@ TEST_F(FireworksDraw, TwinkleFollowsIndexAndAge) {
     p.life = 2;
     p.age = c.age;
     p.colour = {0.8f, 0.4f, 0.2f, 1};
+    p.velocity = {0, 0, 1};  // coming closer: the glint is half the colour
     SpriteStrip strips[3];
     ParticleLook look;
-    BuildParticleStrips(p, c.index, frame, strips, look);
+    ASSERT_EQ(BuildParticleStrips(p, c.index, frame, strips, look), 3);
     const float want = (sineTable[c.k] + 1.0f) * 0.5f;
     EXPECT_FLOAT_EQ(look.colour.x, want * 0.8f) << "index " << c.index << " age " << c.age;
     EXPECT_FLOAT_EQ(look.colour.z, want * 0.2f) << "index " << c.index << " age " << c.age;
+    EXPECT_FLOAT_EQ(strips[0].v[0].r, want * 0.8f) << "index " << c.index << " age " << c.age;
+    EXPECT_FLOAT_EQ(strips[2].v[0].r, 0.5f * want * 0.8f) << "index " << c.index << " age " << c.age;
   }
 }
 
@@ -313,7 +341,11 @@ TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
     style.size = 1;
     style.birthColour = style.deathColour = {0.2f, 0.15f, 0.1f, 1};
     // Coming closer, so the glint is lit too; far enough for the halo to fit.
-    Particle& p = addParticle(style, {0, 0, -100}, {1, 2, 3}, 2, c.age);
+    // The camera stands off the origin: the flare is drawn in eye
+    // coordinates, and what follows it with the view again.
+    cameraPose.position = {0, 0, 10};
+    loadView();
+    Particle& p = addParticle(style, {0, 0, -90}, {1, 2, 3}, 2, c.age);
     p.trailTimer = 1e9f;
     const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
     ASSERT_GE(polys.size(), 22u + 4u);
@@ -324,6 +356,13 @@ TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
     const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
     EXPECT_NEAR(std::hypot(haloHead->x - cx, haloHead->y - cy) / std::hypot(head->x - cx, head->y - cy),
                 c.g, 1e-3f * c.g);
+    // Its side is G times the sprite's side.
+    const FbVertex* side = withTexCoord(polys, 1, 0, 0, 1);
+    const FbVertex* haloSide = withTexCoord(polys, 1, 0, haloAt, haloAt + 2);
+    ASSERT_TRUE(side && haloSide);
+    const float sideTol = 1e-3f * c.g * std::hypot(side->x - cx, side->y - cy);
+    EXPECT_NEAR(haloSide->x - cx, c.g * (side->x - cx), sideTol);
+    EXPECT_NEAR(haloSide->y - cy, c.g * (side->y - cy), sideTol);
     const float col = c.colourFactor * head->r;
     EXPECT_NEAR(haloHead->r, 0.2f * col, 1e-6f);
     // The flare's ten squares come just before the halo strip; element 0 is
@@ -484,6 +523,7 @@ TEST_F(FireworksDraw, FlareElementsFollowTheTable) {
 // they are drawn modulated by the texture and added with ONE, ONE.
 TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
   BindTexture(&glowTexture);  // uploaded before, so the bind below sets nothing itself
+  BindTexture(&ringTexture);  // not what the particles are drawn with
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glBlendFunc(GL_ZERO, GL_SRC_COLOR);
   glEnable(GL_FOG);
@@ -491,10 +531,16 @@ TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
   glFogfv(GL_FOG_COLOR, red);
   glFogf(GL_FOG_START, 0);
   glFogf(GL_FOG_END, 1);
-  ParticleStyle style;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  ParticleStyle style, farStyle;
   style.size = 4;
   style.birthColour = style.deathColour = {0, 0.5f, 0, 1};
+  // Behind the first and drawn after it, as large on the screen.
+  farStyle.size = 8;
+  farStyle.birthColour = farStyle.deathColour = {0, 0, 0.5f, 1};
   addParticle(style, {0, 0, -10}, {1, 0, 2}, 2, 0.5f);
+  addParticle(farStyle, {0, 0, -20}, {1, 0, 2}, 2, 0.5f);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UpdateAndDraw(0);
@@ -504,6 +550,13 @@ TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
   // Green only: neither the red fog nor the grey texture itself shows.
   EXPECT_EQ(centre[0], 0);
   EXPECT_GT(centre[1], 100);
+  // The far particle adds its blue: the near one wrote no depth, and
+  // blending added rather than replaced.
+  EXPECT_GT(centre[2], 100);
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<unsigned>(bound), glowTexture.glName);
   GLint mode = 0, src = 0, dst = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
   glGetIntegerv(GL_BLEND_SRC, &src);
@@ -511,6 +564,56 @@ TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
   EXPECT_EQ(mode, GL_MODULATE);
   EXPECT_EQ(src, GL_ONE);
   EXPECT_EQ(dst, GL_ONE);
+}
+
+// The sprites take the glow image, a fading glow's sprite and a halo the big
+// glow, and the particles after them the glow again. Solid images, blue for
+// the glow and red for the big glow, tell them apart on the screen.
+TEST_F(FireworksDraw, EachSpriteTakesItsImage) {
+  static std::uint8_t blue[128 * 128 * 4], red[128 * 128 * 4];
+  for (int k = 0; k < 128 * 128; ++k) {
+    blue[4 * k + 2] = blue[4 * k + 3] = 255;
+    red[4 * k] = red[4 * k + 3] = 255;
+  }
+  auto upload = [](Texture& t, const std::uint8_t* pixels) {
+    BindTexture(&t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  };
+  upload(glowTexture, blue);
+  upload(bigGlowTexture, red);
+  drawOmissions.flares = true;  // the strips alone
+
+  ParticleStyle plain, fading, haloed;
+  for (ParticleStyle* st : {&plain, &fading, &haloed}) st->birthColour = st->deathColour = {1, 1, 1, 1};
+  plain.size = fading.size = 2;
+  fading.fadingGlow = 1;
+  haloed.size = 0.05f;  // a halo of a few pixels
+  haloed.halo = 1;
+  struct Spot {
+    const ParticleStyle* style;
+    float x;
+    bool big;
+  };
+  const Spot spots[] = {{&plain, -3, false},  {&fading, -1.5f, true}, {&plain, 0, false},
+                        {&haloed, 1.5f, true}, {&plain, 3, false}};
+  for (const Spot& sp : spots) addParticle(*sp.style, {sp.x, 0, -10}, {0, 0, 0}, 2, 0.5f);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  UpdateAndDraw(0);
+  glFinish();
+  for (const Spot& sp : spots) {
+    std::uint8_t px[3];
+    Headless_ReadPixels(static_cast<int>(kWidth / 2 * (1 + sp.x / 10 / 0.4f)), kHeight / 2, 1, 1, px);
+    EXPECT_EQ(px[0] > 0, sp.big) << "x " << sp.x;
+    if (sp.style != &haloed) {  // its own tiny sprite may add some blue
+      EXPECT_EQ(px[2] > 0, !sp.big) << "x " << sp.x;
+    }
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<unsigned>(bound), glowTexture.glName);
+  upload(glowTexture, glowPixels);
+  upload(bigGlowTexture, bigGlowPixels);
 }
 
 TEST_F(FireworksDraw, LeavesStateAndMovesLights) {

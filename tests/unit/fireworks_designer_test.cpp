@@ -305,6 +305,42 @@ TEST_F(FireworksDesigner, RegularShellFieldsFromTheRestOfItsDraws) {
     }
     EXPECT_EQ(s, randomState());  // the last draw of the design
 
+    // The flags that shape the display, and the links the particles follow.
+    EXPECT_TRUE(r.rocket.bursts);
+    EXPECT_EQ(r.rocket.secondBurst, d.secondBurst);
+    EXPECT_EQ(r.rocket.emitsTrail, d.trails);
+    EXPECT_EQ(r.rocket.size, 1.0f);
+    EXPECT_EQ(r.stars.bursts, d.twoStage);
+    EXPECT_FALSE(r.subStars.bursts);
+    EXPECT_FALSE(r.extraStars.bursts);
+    for (const ParticleStyle* st : stars) EXPECT_EQ(st->childCountMin, 0);
+    EXPECT_EQ(r.rocket.burstStyle, &r.stars);
+    EXPECT_EQ(r.rocket.secondBurstStyle, &r.extraStars);
+    EXPECT_EQ(r.rocket.trailStyle, &r.rocketTrail);
+    EXPECT_EQ(r.stars.burstStyle, &r.subStars);
+    EXPECT_EQ(r.stars.trailStyle, &r.starTrail);
+    EXPECT_EQ(r.subStars.trailStyle, &r.subStarTrail);
+    EXPECT_EQ(r.extraStars.trailStyle, &r.extraStarTrail);
+
+    // Birth and death colours of the bodies and their trails (gamma 10).
+    const Color4 white(1, 1, 1, 1);
+    const struct {
+      const ParticleStyle* style;
+      Color4 birth, death;
+    } looks[] = {{&r.rocket, white, c[0]},      {&r.stars, c[0], c2},
+                 {&r.subStars, c2, gold},       {&r.extraStars, c[2], gold},
+                 {&r.rocketTrail, white, c[0]}, {&r.starTrail, c[0], c2},
+                 {&r.subStarTrail, c2, gold},   {&r.extraStarTrail, c[2], gold}};
+    for (const auto& look : looks) {
+      SCOPED_TRACE(look.style - &r.rocket);
+      EXPECT_FLOAT_EQ(look.style->birthColour.r, look.birth.r);
+      EXPECT_FLOAT_EQ(look.style->birthColour.g, look.birth.g);
+      EXPECT_FLOAT_EQ(look.style->birthColour.b, look.birth.b);
+      EXPECT_FLOAT_EQ(look.style->deathColour.r, look.death.r);
+      EXPECT_FLOAT_EQ(look.style->deathColour.g, look.death.g);
+      EXPECT_FLOAT_EQ(look.style->deathColour.b, look.death.b);
+    }
+
     // Flashes: no draws.
     struct Flash {
       const ParticleStyle* style;
@@ -335,15 +371,25 @@ TEST_F(FireworksDesigner, RegularShellFieldsFromTheRestOfItsDraws) {
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(seen[k]) << "kind " << k;
 }
 
+// One crackling shell that twinkles and one that does not.
 TEST_F(FireworksDesigner, CracklingShellDrawsInListedOrder) {
   seedRandom(5);
-  for (int shells = 0; shells < 20000; ++shells) {
+  bool seen[2] = {};
+  for (int shells = 0; shells < 20000 && !(seen[0] && seen[1]); ++shells) {
     std::uint32_t s = randomState();
     DesignShell();
     const ShellDecisions& d = lastShellDecisions;
-    if (!d.cracklingTrail) continue;
+    if (!d.cracklingTrail || seen[d.twinkle]) continue;
+    seen[d.twinkle] = true;
+    SCOPED_TRACE(d.twinkle ? "twinkling" : "steady");
     EXPECT_FALSE(slowLaunch);
-    for (int k = 0; k < expectedDraws(d) - 15; ++k) s = nextState(s);
+    for (int k = 0; k < expectedDraws(d) - 15 - 9; ++k) s = nextState(s);
+    // The rocket is born in the first drawn colour.
+    Color4 c1;
+    c1.r = Replayed01(s);
+    c1.g = Replayed01(s);
+    c1.b = Replayed01(s);
+    for (int k = 0; k < 6; ++k) s = nextState(s);
     auto next01 = [&s]() { return Replayed01(s); };
     auto nextRange = [&s](float lo, float hi) { return ReplayedRange(s, lo, hi); };
     const ShellRecipe& r = current();
@@ -398,9 +444,11 @@ TEST_F(FireworksDesigner, CracklingShellDrawsInListedOrder) {
     EXPECT_EQ(r.rocketTrail.deathColour.g, r.starTrail.birthColour.g);
     EXPECT_FLOAT_EQ(r.starTrail.deathColour.r, 0.7f);
     EXPECT_FLOAT_EQ(r.starTrail.deathColour.g, 0.4f);
-    return;
+    EXPECT_FLOAT_EQ(r.rocket.birthColour.r, c1.r);
+    EXPECT_FLOAT_EQ(r.rocket.birthColour.g, c1.g);
+    EXPECT_FLOAT_EQ(r.rocket.birthColour.b, c1.b);
   }
-  FAIL() << "no crackling shell designed";
+  EXPECT_TRUE(seen[0] && seen[1]) << "no crackling shell of each kind designed";
 }
 
 }  // namespace

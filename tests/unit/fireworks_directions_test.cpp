@@ -32,6 +32,34 @@ TEST(FireworksDirections, ConeCasesWithKnownResults) {
   }
 }
 
+// Rising straight up, P0 = (0, 0, -1) turned right-handed about +y by theta
+// is (-sin theta, 0, -cos theta): the result is s (-sin theta sin phi,
+// cos phi, -cos theta sin phi) for the three draws s, phi, theta.
+TEST(FireworksDirections, ConeFollowsItsThreeDraws) {
+  seedRandom(2026);
+  for (int i = 0; i < 100; ++i) {
+    const std::uint32_t s0 = randomState();
+    const int r1 = peekDraw(s0), r2 = peekDraw(nextState(s0)), r3 = peekDraw(nextState(nextState(s0)));
+    const Vec3 v = coneDirection({0, 3, 0}, 0.5f, 4, 0.1f, 3.0f);
+    const float s = uniformOf(r1, 0.5f, 4), phi = uniformOf(r2, 0.1f, 3.0f),
+                theta = uniformOf(r3, 0, 6.283185f);
+    EXPECT_NEAR(v.x, -s * std::sin(theta) * std::sin(phi), 2e-5f);
+    EXPECT_NEAR(v.y, s * std::cos(phi), 2e-5f);
+    EXPECT_NEAR(v.z, -s * std::cos(theta) * std::sin(phi), 2e-5f);
+  }
+  // Leaning towards x the band narrows: |P0| is sqrt(N.y^2 + N.z^2), and
+  // the result s sqrt(cos^2 phi + |P0|^2 sin^2 phi) long.
+  for (int i = 0; i < 100; ++i) {
+    const int r2 = peekDraw(nextState(randomState()));
+    const Vec3 d{2, 1, -1};
+    const Vec3 v = coneDirection(d, 2, 2, 0.1f, 3.0f);
+    const float phi = uniformOf(r2, 0.1f, 3.0f);
+    const float p0 = std::sqrt(2.0f / 6.0f);
+    EXPECT_NEAR(length(v), 2 * std::hypot(std::cos(phi), p0 * std::sin(phi)), 2e-5f);
+    EXPECT_NEAR(dot(v, normalized(d)), 2 * std::cos(phi), 2e-5f);
+  }
+}
+
 TEST(FireworksDirections, RightAngleBandLiesInPlaneWithDrawnSpeed) {
   seedRandom(99);
   for (int i = 0; i < 200; ++i) {
@@ -77,7 +105,17 @@ TEST(FireworksDirections, ParentAtRestOpensAboutUpWithoutNaN) {
 
 TEST(FireworksDirections, RandomDirectionIsUnitAndZFirst) {
   seedRandom(5);
-  for (int i = 0; i < 500; ++i) EXPECT_NEAR(length(randomDirection()), 1.0f, 1e-6f);
+  for (int i = 0; i < 500; ++i) {
+    // Polar angle a in [0, pi], then azimuth b in [0, 2 pi].
+    const std::uint32_t s0 = randomState();
+    const float a = uniformOf(peekDraw(s0), 0, 3.1415925f);
+    const float b = uniformOf(peekDraw(nextState(s0)), 0, 6.283185f);
+    const Vec3 v = randomDirection();
+    EXPECT_NEAR(length(v), 1.0f, 1e-6f);
+    EXPECT_NEAR(v.x, std::sin(a) * std::cos(b), 1e-6f);
+    EXPECT_NEAR(v.y, std::sin(a) * std::sin(b), 1e-6f);
+    EXPECT_NEAR(v.z, std::cos(a), 1e-6f);
+  }
   // A first draw of 0 is a polar angle of 0: straight along +z.
   std::uint32_t seed = 0;
   while (peekDraw(seed) != 0) ++seed;

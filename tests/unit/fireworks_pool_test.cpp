@@ -51,11 +51,16 @@ TEST_F(FireworksPool, LaunchFillsRecordCountsAndLight) {
   EXPECT_EQ(b.particleIndex, 0);
   const LightRecord& l = renderer.lights[b.lightIndex];
   EXPECT_TRUE(l.inUse);
+  EXPECT_EQ(l.position.x, 0);
   EXPECT_EQ(l.position.y, 60);
+  EXPECT_EQ(l.position.z, 0);
   EXPECT_EQ(l.colour.r, 1.0f);
+  EXPECT_EQ(l.colour.g, 0.5f);
   EXPECT_EQ(l.colour.b, 2.0f);
+  EXPECT_EQ(l.ambientFactor, 0);
   EXPECT_FLOAT_EQ(l.quadraticAttenuation, 0.2f);
   EXPECT_EQ(l.constantAttenuation, 1);
+  EXPECT_EQ(l.linearAttenuation, 0);
 
   // The flash's light differs only in its attenuation.
   AttachLight(particlePool, 0);
@@ -64,10 +69,23 @@ TEST_F(FireworksPool, LaunchFillsRecordCountsAndLight) {
 }
 
 TEST_F(FireworksPool, ChildCountsFollowTheIntegerFormulas) {
+  // First the top draw, 32767, as each of the three: it reaches the top of
+  // the range (divisor 32767) but adds only 49 (divisor 32768).
+  std::uint32_t edges[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    std::uint32_t s = 0;
+    for (;; ++s) {
+      std::uint32_t at = s;
+      for (int skip = 0; skip < k; ++skip) at = nextState(at);
+      if (peekDraw(at) == 32767) break;
+    }
+    edges[k] = s;
+  }
   for (int i = 0; i < 300; ++i) {
+    if (i < 6) seedRandom(edges[i % 3]);
     const std::uint32_t s = randomState();
     const int r = peekDraw(s), r1 = peekDraw(nextState(s)), r2 = peekDraw(nextState(nextState(s)));
-    rocket.secondBurst = i % 2;
+    rocket.secondBurst = i < 6 ? i >= 3 : i % 2;
     Launch(particlePool, rocket);
     const Particle& p = particlePool.particles[particlePool.lastSpawned];
     EXPECT_EQ(p.childCount, 10 + r * 10 / 32767);
@@ -246,7 +264,7 @@ TEST_F(FireworksPool, ChildTakesItsDrawsInOrder) {
     bool flutters, bursts;
   };
   const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
-  star.baseVelocity = {0, 0, 10};
+  star.baseVelocity = {1, -2, 10};
   star.fuseMin = 0.5f;
   star.fuseMax = 1.5f;
   star.childCountMin = 2;
@@ -266,7 +284,8 @@ TEST_F(FireworksPool, ChildTakesItsDrawsInOrder) {
     seedRandom(start);
     SpawnChild(particlePool, parent, star);
     const Particle& p = particlePool.particles[1];
-    EXPECT_EQ(p.velocity.x, 0.1f * (19.0f * d.x));
+    EXPECT_EQ(p.velocity.x, 0.1f * (19.0f * d.x) + 1.0f);
+    EXPECT_EQ(p.velocity.y, 0.1f * (19.0f * d.y) - 2.0f);
     EXPECT_EQ(p.velocity.z, 0.1f * (19.0f * d.z) + 10.0f);
     if (c.flutters) {
       EXPECT_EQ(p.flutter.x, flutter.x);

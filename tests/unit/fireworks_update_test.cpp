@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "fireworks/update.h"
@@ -40,6 +41,58 @@ TEST_F(FireworksUpdate, ZeroStepOnlyRecomputesColour) {
   // Two thirds of the life remain: two thirds birth, one third death colour.
   EXPECT_FLOAT_EQ(p.colour.r, 2.0f / 3.0f);
   EXPECT_FLOAT_EQ(p.colour.b, 2.0f / 3.0f * 0.25f + 1.0f / 3.0f);
+}
+
+// The colour from the part of the life ahead before this step's ageing, r:
+// b (r birth + (1 - r) death) with b = min(1, 3 r), so it fades over the last
+// third; a trail shedder keeps b x its birth colour.
+TEST_F(FireworksUpdate, ColourFollowsTheLifeAheadAndFadesOverTheLastThird) {
+  struct Case {
+    const char* name;
+    bool sheds;
+    float life, age, dt;
+  };
+  const Case cases[] = {
+      {"two thirds ahead", false, 3, 1, 0.5f},
+      {"a quarter ahead", false, 2, 1.5f, 0.1f},
+      {"a sixth ahead", false, 3, 2.5f, 0.25f},
+      {"shedder, a sixth ahead", true, 3, 2.5f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearPool();
+    ParticleStyle s = shedder;
+    s.emitsTrail = c.sheds;
+    addParticle(s, {0, 0, 0}, {0, 0, 0}, c.life, c.age);  // sheds nothing yet
+    UpdateParticles(c.dt);
+    ASSERT_EQ(particlePool.count, 1);
+    const Color4& got = particlePool.particles[0].colour;
+    const float r = (c.life - c.age) / c.life;
+    const float b = std::min(1.0f, 3.0f * r);
+    const float birth[3] = {s.birthColour.r, s.birthColour.g, s.birthColour.b};
+    const float death[3] = {s.deathColour.r, s.deathColour.g, s.deathColour.b};
+    const float channel[3] = {got.r, got.g, got.b};
+    for (int k = 0; k < 3; ++k) {
+      const float want = c.sheds ? b * birth[k] : b * (r * birth[k] + (1 - r) * death[k]);
+      EXPECT_FLOAT_EQ(channel[k], want) << "channel " << k;
+    }
+  }
+}
+
+// A trail particle starts on the stretch its parent covered in this step:
+// w x where the parent is + (1 - w) x where it was dt earlier.
+TEST_F(FireworksUpdate, TrailStartsOnTheStretchCoveredThisStep) {
+  shedder.gravity = 0;
+  Particle& p = addParticle(shedder, {0, 10, 0}, {0, 4, 0}, 5, 0);
+  p.trailTimer = 0.05f;
+  randomOffsets[1] = {0, 0, 0};  // the trail particle itself stays where it starts
+  const float w = peekDraw(randomState()) / 32768.0f;
+  const float dt = 0.1f;
+  UpdateParticles(dt);
+  ASSERT_EQ(particlePool.count, 2);
+  const Particle& parent = particlePool.particles[0];
+  const float back = parent.position.y - parent.velocity.y * dt;
+  EXPECT_NEAR(particlePool.particles[1].position.y, w * parent.position.y + (1 - w) * back, 1e-5f);
 }
 
 TEST_F(FireworksUpdate, LongStepShedsSeveralTrailParticles) {
@@ -169,26 +222,34 @@ TEST_F(FireworksUpdate, BurstSpawnsInOrder) {
                                  &companionStyle, &companionStyle, &companionStyle, &s.flash};
   ASSERT_EQ(particlePool.count, 1 + 9);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(particlePool.particles[1 + i].style, want[i]) << i;
+  // The rocket rose without a light; its flash takes a free one all the same.
+  EXPECT_TRUE(particlePool.particles[9].hasLight);
+  EXPECT_EQ(LightsInUse(renderer), 1);
 }
 
 TEST_F(FireworksUpdate, StarWithoutRocketMarkIsRemovedAtBurst) {
-  BurstScene s;
-  makeBurstScene(s);
-  s.rocket.childCountMin = 0;
-  Particle& r = addParticle(s.rocket, {0, 20, 0}, {0, 3, 0}, 6, 0);
-  r.fuse = 0;
-  r.childCount = 3;
-  UpdateParticles(0.1f);
-  // Three stars, three companions and a flash; one of the record moved into
-  // the hole was not updated in this frame.
-  ASSERT_EQ(particlePool.count, 7);
-  // Only a rocket's flash takes a light.
-  EXPECT_EQ(LightsInUse(renderer), 0);
-  for (int i = 0; i < particlePool.count; ++i) EXPECT_FALSE(particlePool.particles[i].hasLight);
-  int notUpdated = 0;
-  for (int i = 0; i < particlePool.count; ++i) notUpdated += particlePool.particles[i].age == 0;
-  EXPECT_EQ(notUpdated, 1);
-  EXPECT_EQ(particlePool.particles[0].age, 0.0f);
+  for (bool isTrail : {false, true}) {
+    SCOPED_TRACE(isTrail ? "trail particle" : "star");
+    clearPool();
+    BurstScene s;
+    makeBurstScene(s);
+    s.rocket.childCountMin = 0;
+    Particle& r = addParticle(s.rocket, {0, 20, 0}, {0, 3, 0}, 6, 0);
+    r.isTrail = isTrail;
+    r.fuse = 0;
+    r.childCount = 3;
+    UpdateParticles(0.1f);
+    // Three stars, three companions and, unless it is a trail particle, a
+    // flash; one of the record moved into the hole was not updated in this frame.
+    ASSERT_EQ(particlePool.count, isTrail ? 6 : 7);
+    // Only a rocket's flash takes a light.
+    EXPECT_EQ(LightsInUse(renderer), 0);
+    for (int i = 0; i < particlePool.count; ++i) EXPECT_FALSE(particlePool.particles[i].hasLight);
+    int notUpdated = 0;
+    for (int i = 0; i < particlePool.count; ++i) notUpdated += particlePool.particles[i].age == 0;
+    EXPECT_EQ(notUpdated, 1);
+    EXPECT_EQ(particlePool.particles[0].age, 0.0f);
+  }
 }
 
 TEST_F(FireworksUpdate, DeathMovesLastRecordInWithoutUpdatingIt) {
