@@ -114,8 +114,13 @@ TEST_F(DialogTest, OkSavesWhatTheControlsShow) {
 TEST_F(DialogTest, DetailPrecedenceWhenButtonsAreSetDirectly) {
   Open();
   HWND window = MemoryDialogWindow(dialog);
-  Dlg_CheckButton(window, IDC_MAXIMUM, true);  // sets only that one
+  Dlg_CheckButton(window, IDC_HIGH, true);  // sets only that one
   EXPECT_TRUE(Checked(IDC_MID));
+  ClickMemoryDialog(dialog, IDC_OK);
+  ExpectSaved(3, 0, 10, 0);  // HIGH is tested before MID
+
+  Dlg_CheckButton(window, IDC_HIGH, false);
+  Dlg_CheckButton(window, IDC_MAXIMUM, true);
   ClickMemoryDialog(dialog, IDC_OK);
   ExpectSaved(2, 0, 10, 0);  // MID is tested before MAXIMUM
 
