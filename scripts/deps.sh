@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
-  libx11-dev libxext-dev libxrandr-dev libgtk-3-dev libstb-dev
+  libx11-dev libxext-dev libxrandr-dev libxfixes-dev libgtk-3-dev libstb-dev
   dpkg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -101,13 +101,21 @@ TEST_P(SaverModeTest, EitherEdgeAtTheScreensMakesFullScreen) {
   EXPECT_EQ(saver.windowDC == nullptr, c.preview);
   EXPECT_EQ(Headless_CursorCount(), c.preview ? 0 : -1);
   EXPECT_TRUE(Headless_HasTimer(window_, 1));
+  // Its period is 50 ms in both modes.
+  Headless_Validate(window_);
+  Headless_AdvanceClock(49);
+  EXPECT_EQ(Headless_FireDueTimers(window_), 0);
+  Headless_AdvanceClock(1);
+  EXPECT_EQ(Headless_FireDueTimers(window_), 1);
+  EXPECT_TRUE(Headless_IsInvalid(window_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rects, SaverModeTest,
                          ::testing::Values(ModeCase{0, 0, false},      // the whole screen
                                            ModeCase{800, 500, false},  // right edge only
                                            ModeCase{700, 600, false},  // bottom only
-                                           ModeCase{565, 317, true}, ModeCase{799, 599, true}));
+                                           ModeCase{565, 317, true}, ModeCase{799, 599, true},
+                                           ModeCase{900, 500, true}));  // wider: equal edges only
 
 struct ViewportCase {
   int screenWidth, screenHeight;
@@ -143,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, SaverViewportTest,
                                            ViewportCase{1024, 768, true, 150, 112, 724, 543},
                                            // odd margins, 301 and 226
                                            ViewportCase{1025, 769, true, 150, 113, 724, 543},
-                                           ViewportCase{640, 480, true, 94, 70, 452, 339}));
+                                           ViewportCase{640, 480, true, 94, 70, 452, 339},
+                                           // 1366 x 0.70721 = 966.05; 1/sqrt(2) would give 965
+                                           ViewportCase{1366, 768, true, 200, 112, 966, 543}));
 
 struct QualityCase {
   const char* file;

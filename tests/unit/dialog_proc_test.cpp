@@ -114,8 +114,13 @@ TEST_F(DialogTest, OkSavesWhatTheControlsShow) {
 TEST_F(DialogTest, DetailPrecedenceWhenButtonsAreSetDirectly) {
   Open();
   HWND window = MemoryDialogWindow(dialog);
-  Dlg_CheckButton(window, IDC_MAXIMUM, true);  // sets only that one
+  Dlg_CheckButton(window, IDC_HIGH, true);  // sets only that one
   EXPECT_TRUE(Checked(IDC_MID));
+  ClickMemoryDialog(dialog, IDC_OK);
+  ExpectSaved(3, 0, 10, 0);  // HIGH is tested before MID
+
+  Dlg_CheckButton(window, IDC_HIGH, false);
+  Dlg_CheckButton(window, IDC_MAXIMUM, true);
   ClickMemoryDialog(dialog, IDC_OK);
   ExpectSaved(2, 0, 10, 0);  // MID is tested before MAXIMUM
 
@@ -126,20 +131,26 @@ TEST_F(DialogTest, DetailPrecedenceWhenButtonsAreSetDirectly) {
 }
 
 TEST_F(DialogTest, DefaultResetsTheControlsButNotHalfSizeAndSavesNothing) {
-  const std::string file = "[param]\ndetail=4\nhalf=1\nland=1\ngamma=14\n";
-  WriteFile(file);
-  Open();
-  EXPECT_EQ(ClickMemoryDialog(dialog, IDC_DEFAULT), 0);
-  EXPECT_EQ(CheckedDetail(), IDC_MID);
-  EXPECT_EQ(dialog.gamma.position, 10);
-  EXPECT_FALSE(Checked(IDC_LANDSCAPE));
-  EXPECT_TRUE(Checked(IDC_HALF_SIZE));
-  EXPECT_FALSE(dialog.ended);
+  // From each other detail, so that every button it unchecks is seen.
+  for (const char* detail : {"1", "3", "4"}) {
+    const std::string file = std::string("[param]\ndetail=") + detail + "\nhalf=1\nland=1\ngamma=14\n";
+    WriteFile(file);
+    ResetMemoryDialog(dialog);
+    Open();
+    const int redraws = dialog.gamma.redraws;
+    EXPECT_EQ(ClickMemoryDialog(dialog, IDC_DEFAULT), 0);
+    EXPECT_EQ(CheckedDetail(), IDC_MID) << file;
+    EXPECT_EQ(dialog.gamma.position, 10);
+    EXPECT_EQ(dialog.gamma.redraws, redraws + 1);  // the slider is seen to move
+    EXPECT_FALSE(Checked(IDC_LANDSCAPE));
+    EXPECT_TRUE(Checked(IDC_HALF_SIZE));
+    EXPECT_FALSE(dialog.ended);
 
-  EXPECT_EQ(ClickMemoryDialog(dialog, IDC_CANCEL), 1);
-  EXPECT_TRUE(dialog.ended);
-  EXPECT_EQ(dialog.result, 0);
-  EXPECT_EQ(ReadFile(), file);
+    EXPECT_EQ(ClickMemoryDialog(dialog, IDC_CANCEL), 1);
+    EXPECT_TRUE(dialog.ended);
+    EXPECT_EQ(dialog.result, 0);
+    EXPECT_EQ(ReadFile(), file);
+  }
 }
 
 TEST_F(DialogTest, CloseBoxEndsWithoutSaving) {

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -91,6 +92,17 @@ TEST_F(SaverE2E, FullScreenCoversEverythingGrabsInputAndDraws) {
     for (int x0 = 100; x0 < 400; ++x0) white += shot.At(x0, y) == 0xffffff;
   EXPECT_LT(white, 300 * 200 / 2) << "the window below shows through";
   (void)other;
+
+  // The pointer, over the saver since it covers the screen, shows no cursor.
+  int event = 0, error = 0, major = 4, minor = 0;
+  ASSERT_TRUE(XFixesQueryExtension(x.display, &event, &error));
+  XFixesQueryVersion(x.display, &major, &minor);
+  XFixesCursorImage* cursor = XFixesGetCursorImage(x.display);
+  ASSERT_NE(cursor, nullptr);
+  int shown = 0;
+  for (int i = 0; i < cursor->width * cursor->height; ++i) shown += (cursor->pixels[i] >> 24) != 0;
+  XFree(cursor);
+  EXPECT_EQ(shown, 0) << "the cursor shows over the saver";
 
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kExitMs));
