@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/win32/close_rules.h"
 #include "platform/win32/saver_command.h"
 
 struct TextQueue;
@@ -12,7 +13,7 @@ struct ScreenSaverLibrary {
   SaverMode mode = SaverMode::Configure;
   HWND window = nullptr;   // the saver window
   HWND parent = nullptr;   // the preview's parent
-  POINT start{};           // the pointer when the saver started
+  PointerWatch pointer;    // where the pointer rested as the saver started
   bool closing = false;    // a close was requested: no more frames
 };
 
