@@ -52,7 +52,9 @@ class FullScreenTest : public WineSaverTest {
     while (coloured < 20 && GetTickCount() - start < kStartMs &&
            WaitForSingleObject(saver_.info.hProcess, 100) == WAIT_TIMEOUT)
       coloured = CountColouredPixels(r);
-    ASSERT_GE(coloured, 20) << "no fireworks on the screen";
+    ASSERT_GE(coloured, 20) << "no fireworks on the screen; the saver "
+                            << (WaitForExit(saver_, 0) == -1 ? std::string("still runs")
+                                                              : "ended with status " + std::to_string(WaitForExit(saver_, 0)));
     GetCursorPos(&start_);
   }
   HWND window_ = nullptr;
