@@ -34,7 +34,7 @@ bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
       return true;
     case WM_MOUSEMOVE: {
       // Moves arrive merged and in window coordinates: measure the screen
-      // position against where the pointer rested as the saver showed.
+      // position against the start.
       POINT now;
       if (GetCursorPos(&now) && PointerCloses(library.pointer, Sys_Milliseconds(), now.x, now.y))
         RequestClose();
