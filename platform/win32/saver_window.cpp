@@ -36,7 +36,7 @@ bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
       // Moves arrive merged and in window coordinates: measure the screen
       // position against the start.
       POINT now;
-      if (GetCursorPos(&now) && PointerCloses(library.pointer, Sys_Milliseconds(), now.x, now.y))
+      if (GetCursorPos(&now) && PointerMovedFar(library.start.x, library.start.y, now.x, now.y))
         RequestClose();
       return true;
     }
@@ -144,17 +144,13 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM 
 
 int RunSaverWindow() {
   if (!RegisterClasses()) return 1;
-  POINT start{};
-  GetCursorPos(&start);
-  library.pointer = PointerWatch{Sys_Milliseconds(), start.x, start.y};
+  GetCursorPos(&library.start);
   const HWND window = CreateSaverWindow();
   if (!window) return 1;
   if (FullScreen()) {
     EnumDisplayMonitors(nullptr, nullptr, CoverMonitor, 0);
     SetForegroundWindow(window);
     SetFocus(window);
-    // Settling counts from when the saver shows, not from the start-up before.
-    library.pointer.startMs = Sys_Milliseconds();
   }
   MSG message{};
   int status = 0;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/host.h"
-#include "platform/win32/close_rules.h"
 #include "platform/win32/saver_command.h"
 
 struct TextQueue;
@@ -13,7 +12,7 @@ struct ScreenSaverLibrary {
   SaverMode mode = SaverMode::Configure;
   HWND window = nullptr;   // the saver window
   HWND parent = nullptr;   // the preview's parent
-  PointerWatch pointer;    // where the pointer rested as the saver started
+  POINT start{};           // the pointer when the saver started
   bool closing = false;    // a close was requested: no more frames
 };
 

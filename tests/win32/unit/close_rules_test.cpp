@@ -29,32 +29,4 @@ INSTANTIATE_TEST_SUITE_P(Moves, PointerMoveTest,
                                            MoveCase{0, -kCloseMoveDistance - 1, true},
                                            MoveCase{-200, 150, true}));
 
-// Moves while the saver settles only shift the resting place; afterwards
-// the distance counts from the last of them.
-struct SettleCase {
-  const char* name;
-  std::uint32_t startMs;
-  std::uint32_t moveMs;  // a move of 200 pixels at this time
-  bool moveCloses;
-};
-
-class PointerSettleTest : public ::testing::TestWithParam<SettleCase> {};
-
-TEST_P(PointerSettleTest, MovesWhileSettlingShiftTheRestingPlace) {
-  const SettleCase& c = GetParam();
-  PointerWatch watch{c.startMs, 100, 100};
-  EXPECT_EQ(PointerCloses(watch, c.moveMs, 300, 100), c.moveCloses);
-  if (c.moveCloses) return;
-  EXPECT_FALSE(PointerCloses(watch, c.startMs + kPointerSettleMs, 302, 98)) << "a jiggle after settling";
-  EXPECT_TRUE(PointerCloses(watch, c.startMs + kPointerSettleMs + 1, 310, 100)) << "a move after settling";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Times, PointerSettleTest,
-    ::testing::Values(SettleCase{"AtTheStart", 1000, 1000, false},
-                      SettleCase{"JustBeforeSettled", 1000, 1000 + kPointerSettleMs - 1, false},
-                      SettleCase{"OnceSettled", 1000, 1000 + kPointerSettleMs, true},
-                      SettleCase{"AcrossTheTickWrap", 0xFFFFFF00u, 0xFFFFFF00u + 300, false}),
-    [](const ::testing::TestParamInfo<SettleCase>& info) { return info.param.name; });
-
 }  // namespace
