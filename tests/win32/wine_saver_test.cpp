@@ -42,17 +42,14 @@ class FullScreenTest : public WineSaverTest {
   // never when these tests run alone): it is started once more then, and the
   // log says so, so that the closing rules are what the tests judge.
   void StartShowingFireworks() {
-    for (int attempt = 1;; ++attempt) {
-      if (StartedAndShowing() || attempt == 2 || HasFatalFailure() || WaitForExit(saver_, 0) == -1) break;
-      std::printf("the saver ended with status %d before its first frame; starting it once more\n",
-                  WaitForExit(saver_, 0));
+    if (!StartedAndShowing() && WaitForExit(saver_, 0) == 0) {
+      std::printf("the saver ended with status 0 before its first frame; starting it once more\n");
       EndSaver(saver_);
+      StartedAndShowing();
     }
-    if (HasFatalFailure()) return;
+    const int status = WaitForExit(saver_, 0);
     ASSERT_GE(coloured_, 20) << "no fireworks on the screen; the saver "
-                             << (WaitForExit(saver_, 0) == -1
-                                     ? std::string("still runs")
-                                     : "ended with status " + std::to_string(WaitForExit(saver_, 0)));
+                             << (status == -1 ? std::string("still runs") : "ended with status " + std::to_string(status));
     GetCursorPos(&start_);
   }
   bool StartedAndShowing() {
