@@ -2,13 +2,45 @@
 //
 // Everything above platform/ reaches the window system, the clock, the GL
 // context, bitmaps, the settings file and dialogs only through these
-// functions. Each host (platform/x11, platform/headless, platform/win32) links
-// exactly one implementation of every function; there are no function
-// pointers and no virtual calls, like a small GLimp_/Sys_ layer.
+// functions. Each host links exactly one implementation of every function;
+// there are no function pointers and no virtual calls, like a small
+// GLimp_/Sys_ layer.
 //
 // The vocabulary is the saver's own: a window receives four messages, it has
 // one device context for its whole life, text is drawn at window pixels with a
 // transparent background, bitmaps are read pixel by pixel.
+//
+// Every host names the same service alike, so a newcomer finds a host's
+// clock or GL context in the same file in every folder, and a new host is
+// written by filling in the same files:
+//
+//   section              prefix             file in platform/<host>/
+//   -------------------  -----------------  ---------------------------------
+//   the host's records   (none)             <host>_local.h, its files only
+//   entry, command line  main, WinMain      main.cpp
+//   time                 Sys_Milliseconds,  time.cpp (Sys_ThreadCpuMilliseconds:
+//                        Sys_Sleep          posix/time.cpp on Linux)
+//   message boxes        Sys_MessageBox     message_box.cpp (gtk/ for X11)
+//   saver window         Win_, Sys_Show-    window.cpp
+//                        Cursor, Sys_Post-
+//                        Quit, Dc_GetDevice-
+//                        Caps
+//   loop, default proc   DefScreenSaverProc loop.cpp
+//   OpenGL context       GLimp_             glimp_<api>.cpp (glx, egl, wgl)
+//   text, bitmaps and    Dc_, Res_          dc.cpp (posix/dc.cpp and
+//   memory contexts                         posix/bitmap.cpp on Linux; the
+//                                           host's own Dc_BitBlt in its dc.cpp)
+//   settings file        Prof_              profile.cpp (posix/ on Linux)
+//   dialog controls      Dlg_               dialog.cpp (gtk/ for X11; the
+//                                           host's glue in its dialog.cpp)
+//
+// The hosts: x11/ (korvella), headless/ (korvella-render: EGL with no display,
+// a simulated clock), win32/ (korvella.scr). What they share lives by
+// audience: common/ for every host, posix/ for the Linux hosts, gtk/ for the
+// Linux hosts with a display. A host includes the core, this file and those
+// folders, never another host's files; a test checks it. A host's own extras
+// keep names of their own (the X11 host's launch_options.cpp, power.cpp;
+// the headless tool's drive.cpp, trace.cpp, bench_options.cpp).
 #pragma once
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/common/allocator.h"
-#include "platform/common/printable.h"
+#include "platform/posix/allocator.h"
+#include "platform/posix/printable.h"
 #include "platform/headless/drive.h"
 #include "platform/headless/options.h"
 

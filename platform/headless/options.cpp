@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/setting_options.h"
+#include "platform/posix/setting_options.h"
 
 const char* const kRenderUsage =
     "usage: korvella-render [options]\n"

@@ -1,33 +1,8 @@
-// Process-wide services of the host: the cursor count, the quit message and
-// message boxes.
-#include <cstdio>
+// The session's record and the controls that read and reset it.
 
-#include "platform/common/profile_error.h"
-#include "platform/headless/headless_state.h"
+#include "platform/headless/headless_local.h"
 
 HeadlessSession session;
-
-int Sys_ShowCursor(bool show) {
-  session.cursorCount += show ? 1 : -1;
-  return session.cursorCount;
-}
-
-void Sys_PostQuit(int exitCode) {
-  session.quitPosted = true;
-  session.exitCode = exitCode;
-}
-
-// Nobody can press OK here: the box is a line on stderr and returns at once.
-void Sys_MessageBox(HWND, const char* text, const char* caption) {
-  ++session.messageBoxes;
-  std::snprintf(session.lastMessageBox, sizeof session.lastMessageBox, "%s: %s",
-                caption ? caption : "", text ? text : "");
-  std::fprintf(stderr, "%s\n", session.lastMessageBox);
-}
-
-void Prof_ShowWriteError(HWND owner, const char* fileName) {
-  Sys_MessageBox(owner, Prof_WriteErrorText(fileName).c_str(), "Korvella");
-}
 
 int Headless_CursorCount() { return session.cursorCount; }
 

@@ -1,6 +1,7 @@
 // The window model: one saver window on a screen of a chosen size, its own
-// device context, timers on the simulated clock, and invalidation.
-#include "platform/headless/headless_state.h"
+// device context, timers on the simulated clock, invalidation, the cursor
+// count and the quit message.
+#include "platform/headless/headless_local.h"
 
 HWND Headless_CreateWindow(const HeadlessScreen& screen, int previewWidth, int previewHeight) {
   session.screen = screen;
@@ -28,24 +29,14 @@ HDC Win_GetDC(HWND window) { return window ? &window->dc : nullptr; }
 void Win_ReleaseDC(HWND, HDC) {}  // the window's own context lives as long as the window
 
 unsigned Win_SetTimer(HWND window, unsigned id, unsigned periodMs) {
-  if (!window || id == 0) return 0;
-  // The platform's shortest period, and one timer per id: setting it again restarts it.
-  if (periodMs < 10) periodMs = 10;
-  HostTimer* slot = nullptr;
-  for (HostTimer& t : window->timers)
-    if (t.active && t.id == id) slot = &t;
-  for (HostTimer& t : window->timers)
-    if (!slot && !t.active) slot = &t;
-  if (!slot) return 0;
-  *slot = HostTimer{true, id, periodMs, session.tick};
-  return id;
+  return window ? Timers_Set(window->timers, id, periodMs, session.tick) : 0;
 }
 
 void Win_KillTimer(HWND window, unsigned id) {
-  if (!window) return;
-  for (HostTimer& t : window->timers)
-    if (t.active && t.id == id) t.active = false;
+  if (window) Timers_Kill(window->timers, id);
 }
+
+bool Headless_HasTimer(HWND window, unsigned id) { return window && Timers_Has(window->timers, id); }
 
 void Win_Invalidate(HWND window, bool) {
   if (window) window->invalid = true;
@@ -54,26 +45,6 @@ void Win_Invalidate(HWND window, bool) {
 bool Headless_IsInvalid(HWND window) { return window && window->invalid; }
 void Headless_Validate(HWND window) {
   if (window) window->invalid = false;
-}
-
-bool Headless_HasTimer(HWND window, unsigned id) {
-  if (!window) return false;
-  for (const HostTimer& t : window->timers)
-    if (t.active && t.id == id) return true;
-  return false;
-}
-
-int Headless_FireDueTimers(HWND window) {
-  if (!window) return 0;
-  int fired = 0;
-  for (HostTimer& t : window->timers) {
-    // A timer that fell behind fires once, not once per missed period.
-    if (!t.active || session.tick - t.lastFired < t.periodMs) continue;
-    t.lastFired = session.tick;
-    ++fired;
-    ScreenSaverProc(window, WM_TIMER, t.id, 0);
-  }
-  return fired;
 }
 
 int Dc_GetDeviceCaps(HDC, DeviceCap cap) {
@@ -85,11 +56,6 @@ int Dc_GetDeviceCaps(HDC, DeviceCap cap) {
   return 0;
 }
 
-void Dc_BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
-  if (!target || !source || !target->bitmap || !source->bitmap) return;
-  BlitBitmap(*target->bitmap, x, y, width, height, *source->bitmap, sourceX, sourceY);
-}
-
 const std::uint8_t* Headless_SurfacePixels(HWND window, int* width, int* height) {
   const HostBitmap* surface = window ? window->dc.bitmap : nullptr;
   if (width) *width = surface ? surface->width : 0;
@@ -97,16 +63,12 @@ const std::uint8_t* Headless_SurfacePixels(HWND window, int* width, int* height)
   return surface ? surface->pixels : nullptr;
 }
 
-// Nothing here needs the platform's default handling; the call is noted for tests.
-LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam) {
-  ++session.defaultCalls;
-  session.lastDefault = HeadlessDefaultCall{window, message, wParam, lParam};
-  return session.defaultAnswer;
+int Sys_ShowCursor(bool show) {
+  session.cursorCount += show ? 1 : -1;
+  return session.cursorCount;
 }
 
-void Headless_SetDefaultAnswer(LRESULT answer) { session.defaultAnswer = answer; }
-
-int Headless_DefaultCalls(HeadlessDefaultCall* last) {
-  if (last) *last = session.lastDefault;
-  return session.defaultCalls;
+void Sys_PostQuit(int exitCode) {
+  session.quitPosted = true;
+  session.exitCode = exitCode;
 }

@@ -2,7 +2,7 @@
 #include <GL/gl.h>
 
 #include "platform/common/text_overlay.h"
-#include "platform/win32/win32_host.h"
+#include "platform/win32/win32_local.h"
 
 namespace {
 

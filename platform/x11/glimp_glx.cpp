@@ -8,7 +8,7 @@
 
 #include "platform/common/text_overlay.h"
 #include "platform/x11/format_choice.h"
-#include "platform/x11/x11_host.h"
+#include "platform/x11/x11_local.h"
 
 struct HostGLContext {
   GLXContext context = nullptr;

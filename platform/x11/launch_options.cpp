@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/printable.h"
-#include "platform/common/setting_options.h"
+#include "platform/posix/printable.h"
+#include "platform/posix/setting_options.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 #include <X11/Xlib.h>
 
 #include "frame/frame_meter.h"
-#include "platform/common/allocator.h"
-#include "platform/common/printable.h"
+#include "platform/posix/allocator.h"
+#include "platform/posix/printable.h"
+#include "platform/gtk/gtk_host.h"
 #include "platform/x11/launch_options.h"
-#include "platform/x11/x11_host.h"
+#include "platform/x11/x11_local.h"
 #include "saver/settings.h"
 
 namespace {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvella: %s\n", options.error.c_str());
       return 2;
     case LaunchMode::Configure:
-      return RunConfigurationDialog();
+      return Gtk_RunConfigurationDialog();
     default:
       return RunSaver(options);
   }

@@ -16,7 +16,7 @@
 #include "render/draw_switches.h"
 #include "render/texture.h"
 #include "saver/settings.h"
-#include "unit/fireworks_fixture.h"
+#include "core/fireworks_fixture.h"
 
 namespace {
 

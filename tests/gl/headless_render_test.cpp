@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gl/render_tool.h"
-#include "platform/common/dc.h"
+#include "platform/posix/dc.h"
 #include "resources/resource_ids.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "landscape/mesh_builder.h"
 #include "landscape/terrain.h"
 #include "math/random.h"
-#include "unit/fireworks_fixture.h"
+#include "core/fireworks_fixture.h"
 #include "saver/settings.h"
 
 namespace {

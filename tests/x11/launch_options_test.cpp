@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/common/setting_options.h"
+#include "platform/posix/setting_options.h"
 
 namespace {
 

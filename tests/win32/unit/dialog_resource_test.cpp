@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/win32/settings_folder.h"
+#include "platform/win32/profile.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -52,7 +52,7 @@ class DialogResourceTest : public ::testing::Test {
     char base[MAX_PATH];
     GetTempPathA(MAX_PATH, base);
     folder_ = std::string(base) + "korvella-dialog-" + std::to_string(GetCurrentProcessId());
-    Prof_SetFolders(folder_.c_str(), folder_.c_str());  // no settings file: the defaults
+    Prof_SetFolder(folder_.c_str(), folder_.c_str());  // no settings file: the defaults
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
@@ -61,7 +61,7 @@ class DialogResourceTest : public ::testing::Test {
   }
   void TearDown() override {
     if (dialog_) DestroyWindow(dialog_);
-    Prof_SetFolders(nullptr, nullptr);
+    Prof_SetFolder(nullptr, nullptr);
   }
   std::string folder_;
   HWND dialog_ = nullptr;

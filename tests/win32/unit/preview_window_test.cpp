@@ -8,7 +8,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/win32/win32_host.h"
+#include "platform/win32/win32_local.h"
 #include "resources/resource_ids.h"
 
 namespace {

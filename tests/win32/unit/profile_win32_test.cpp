@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/win32/settings_folder.h"
+#include "platform/win32/profile.h"
 #include "saver/settings.h"
 #include "text_files.h"
 
@@ -45,11 +45,11 @@ class Win32ProfileTest : public ::testing::Test {
     user_ = root_ + "\\AppData\\Korvella";  // made by the first write
     windows_ = root_ + "\\Windows";
     CreateDirectoryA(windows_.c_str(), nullptr);
-    Prof_SetFolders(user_.c_str(), windows_.c_str());
+    Prof_SetFolder(user_.c_str(), windows_.c_str());
     settings = Settings{};
   }
   void TearDown() override {
-    Prof_SetFolders(nullptr, nullptr);
+    Prof_SetFolder(nullptr, nullptr);
     DeleteFileA(UserFile().c_str());
     DeleteFileA(WindowsFile().c_str());
     RemoveDirectoryA(user_.c_str());
@@ -131,7 +131,7 @@ TEST_F(Win32ProfileTest, AnEntryThatWouldSplitIntoLinesIsRefused) {
 }
 
 TEST_F(Win32ProfileTest, TheDefaultFoldersAreTheUsersAppDataAndTheWindowsDirectory) {
-  Prof_SetFolders(nullptr, nullptr);
+  Prof_SetFolder(nullptr, nullptr);
   char windows[MAX_PATH];
   GetWindowsDirectoryA(windows, MAX_PATH);
   EXPECT_EQ(Prof_WindowsFolder(), windows);

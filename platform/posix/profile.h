@@ -1,0 +1,20 @@
+// Where the settings file lives. Prof_GetInt and Prof_WriteString of
+// platform/host.h resolve a bare file name in this folder:
+// $XDG_CONFIG_HOME/korvella, else ~/.config/korvella.
+#pragma once
+
+#include <string>
+
+#include "platform/host.h"
+
+// Overrides the folder (a command-line option, a test); null or empty goes
+// back to the default.
+void Prof_SetFolder(const char* folder);
+
+std::string Prof_Folder();
+std::string Prof_Path(const char* fileName);
+
+// What the message box says after a Prof_WriteString that failed: the
+// file's path and the reason, from the errno the failure left. Call it right
+// after (profile_write_error.cpp).
+std::string Prof_WriteErrorText(const char* fileName);

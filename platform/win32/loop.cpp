@@ -1,0 +1,176 @@
+// Our screen-saver library: the saver window's class, its creation full
+// screen or inside a preview parent, the message loop, and the closing
+// rules of DefScreenSaverProc. Windows ships no working library of this kind
+// for this compiler, so it is the saver's own.
+#include "platform/common/close_rules.h"
+#include "platform/win32/win32_local.h"
+
+ScreenSaverLibrary library;
+
+namespace {
+
+constexpr const char* kSaverClass = "WindowsScreenSaverClass";
+constexpr const char* kCoverClass = "KorvellaCover";
+
+void RequestClose() {
+  if (library.closing || !library.window) return;
+  library.closing = true;
+  PostMessageA(library.window, WM_CLOSE, 0, 0);
+}
+
+bool FullScreen() { return library.mode == SaverMode::FullScreen; }
+
+// The input that ends a full-screen saver, on its window or a cover. Answers
+// true when the message was one of them.
+bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+      RequestClose();
+      return true;
+    case WM_MOUSEMOVE: {
+      // Moves arrive merged and in window coordinates: measure the screen
+      // position against the start.
+      POINT now;
+      if (GetCursorPos(&now) && PointerMoveCloses(library.pointerRest, now.x, now.y)) RequestClose();
+      return true;
+    }
+    case WM_ACTIVATEAPP:
+      if (!wParam) RequestClose();
+      return false;
+    case WM_ACTIVATE: {
+      // Another application's window, not one of the saver's own covers.
+      DWORD owner = 0;
+      if (LOWORD(wParam) == WA_INACTIVE &&
+          (!lParam || !GetWindowThreadProcessId(reinterpret_cast<HWND>(lParam), &owner) ||
+           owner != GetCurrentProcessId()))
+        RequestClose();
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+// The black windows over every monitor but the primary one.
+LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETCURSOR) {
+    SetCursor(nullptr);
+    return TRUE;
+  }
+  if (CloseOnInput(message, wParam, lParam)) return 0;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) library.window = window;
+  // Once closing, no more frames: the window only waits for its destruction.
+  if (message == WM_PAINT && library.closing) {
+    ValidateRect(window, nullptr);
+    return 0;
+  }
+  const LRESULT result = ScreenSaverProc(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) ForgetQueue(window);
+  return result;
+}
+
+bool RegisterClasses() {
+  WNDCLASSA saverClass{};
+  // Its own device context, kept for the window's whole life; black behind.
+  saverClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  saverClass.lpfnWndProc = SaverWindowProc;
+  saverClass.hInstance = library.instance;
+  saverClass.hIcon = LoadIconA(library.instance, MAKEINTRESOURCEA(1));
+  saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  saverClass.lpszClassName = kSaverClass;
+  // A second saver window in one process (a test) finds the classes there.
+  if (!RegisterClassA(&saverClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  WNDCLASSA coverClass{};
+  coverClass.lpfnWndProc = CoverProc;
+  coverClass.hInstance = library.instance;
+  coverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  coverClass.lpszClassName = kCoverClass;
+  return RegisterClassA(&coverClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+BOOL CALLBACK CoverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info) || (info.dwFlags & MONITORINFOF_PRIMARY)) return TRUE;
+  const RECT& r = info.rcMonitor;
+  // Owned by the saver window, so they go when it goes; shown without taking
+  // the focus, which would deactivate, and so close, the saver.
+  const HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass,
+                                     "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                     library.window, nullptr, library.instance, nullptr);
+  if (cover) ShowWindow(cover, SW_SHOWNOACTIVATE);
+  return TRUE;
+}
+
+HWND CreateSaverWindow() {
+  if (FullScreen()) {
+    // The primary monitor: its top-left corner is the screen's origin.
+    return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kSaverClass, "Korvella",
+                           WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                           GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, library.instance,
+                           nullptr);
+  }
+  RECT client{};
+  GetClientRect(library.parent, &client);
+  return CreateWindowExA(0, kSaverClass, "Korvella", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                         client.right, client.bottom, library.parent, nullptr, library.instance,
+                         nullptr);
+}
+
+}  // namespace
+
+LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam) {
+  // One saver at a time: the system's request to start another is refused.
+  if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+  if (FullScreen()) {
+    if (message == WM_SETCURSOR) {
+      SetCursor(nullptr);
+      return TRUE;
+    }
+    if (CloseOnInput(message, wParam, lParam)) return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int RunSaverWindow() {
+  if (!RegisterClasses()) return 1;
+  POINT start;
+  if (GetCursorPos(&start)) PointerRestsAt(library.pointerRest, start.x, start.y);
+  const HWND window = CreateSaverWindow();
+  if (!window) return 1;
+  if (FullScreen()) {
+    EnumDisplayMonitors(nullptr, nullptr, CoverMonitor, 0);
+    SetForegroundWindow(window);
+    SetFocus(window);
+  }
+  MSG message{};
+  int status = 0;
+  for (;;) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) {
+      status = static_cast<int>(message.wParam);
+      break;
+    }
+    if (got < 0) {
+      status = 1;
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    // A preview ends with its parent, which may live in another process.
+    if (!FullScreen() && library.window && !IsWindow(library.parent) && IsWindow(library.window)) {
+      library.closing = true;
+      DestroyWindow(library.window);
+    }
+  }
+  return status;
+}

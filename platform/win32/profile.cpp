@@ -1,0 +1,122 @@
+// Prof_GetInt and Prof_WriteString of host.h on Windows, with the project's
+// own rules rather than the platform's profile functions: values are read by
+// the decimal rule (GetPrivateProfileInt reads "12abc" as 12), and a write
+// keeps every other line and replaces the file atomically.
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include "platform/common/atomic_file.h"
+#include "platform/common/ini_text.h"
+#include "platform/common/save_error.h"
+#include "platform/host.h"
+#include "platform/win32/profile.h"
+
+namespace {
+
+std::string userOverride, windowsOverride;
+
+// Why the last Prof_WriteString failed, for the message box that follows it.
+DWORD lastWriteError = 0;
+
+std::string Narrow(const wchar_t* wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string text(static_cast<std::size_t>(n - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], n, nullptr, nullptr);
+  return text;
+}
+
+// The file's text: the user's, else the Windows directory's. Missing when
+// neither exists; Failed when the user's exists but cannot be read.
+ReadResult ReadSettingsText(const char* fileName, std::string* text, bool* fromUser) {
+  const ReadResult user = ReadWholeFile(Prof_UserFolder() + "\\" + fileName, text, kMaxSettingsBytes);
+  *fromUser = user == ReadResult::Ok;
+  if (user != ReadResult::Missing) return user;
+  const std::string windows = Prof_WindowsFolder();
+  if (windows.empty()) return ReadResult::Missing;
+  return ReadWholeFile(windows + "\\" + fileName, text, kMaxSettingsBytes);
+}
+
+}  // namespace
+
+void Prof_SetFolder(const char* userFolder, const char* windowsFolder) {
+  userOverride = userFolder ? userFolder : "";
+  windowsOverride = windowsFolder ? windowsFolder : "";
+}
+
+std::string Prof_UserFolder() {
+  if (!userOverride.empty()) return userOverride;
+  wchar_t* appData = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData)))
+    folder = Narrow(appData);
+  CoTaskMemFree(appData);
+  return folder.empty() ? std::string() : folder + "\\Korvella";
+}
+
+std::string Prof_WindowsFolder() {
+  if (!windowsOverride.empty()) return windowsOverride;
+  wchar_t folder[MAX_PATH];
+  const UINT n = GetWindowsDirectoryW(folder, MAX_PATH);
+  return n > 0 && n < MAX_PATH ? Narrow(folder) : std::string();
+}
+
+int Prof_GetInt(const char* section, const char* key, int defaultValue, const char* fileName) {
+  if (!section || !key || !fileName) return defaultValue;
+  std::string text, value;
+  bool fromUser = false;
+  int result = defaultValue;
+  if (ReadSettingsText(fileName, &text, &fromUser) == ReadResult::Ok &&
+      IniFind(text, section, key, &value) && ParseDecimalInt(value, &result))
+    return result;
+  return defaultValue;
+}
+
+namespace {
+
+bool WriteSettings(const char* section, const char* key, const char* value, const char* fileName) {
+  if (!fileName || !IniEntryFits(section, key, value)) {
+    SetLastError(ERROR_INVALID_DATA);
+    return false;
+  }
+  const std::string folder = Prof_UserFolder();
+  if (folder.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return false;
+  }
+  if (!MakeFolders(folder)) return false;
+  std::string text;
+  bool fromUser = false;
+  const ReadResult read = ReadSettingsText(fileName, &text, &fromUser);
+  // Never replace what could not be read whole, nor what is no regular file.
+  if (read == ReadResult::NotRegular || read == ReadResult::TooLarge) SetLastError(ERROR_INVALID_DATA);
+  if (read != ReadResult::Ok && read != ReadResult::Missing) return false;
+  const std::string updated = IniSet(text, section, key, value);
+  if (fromUser && updated == text) return true;
+  return ReplaceFileAtomically(folder + "\\" + fileName, updated);
+}
+
+}  // namespace
+
+bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
+  const bool ok = WriteSettings(section, key, value, fileName);
+  lastWriteError = ok ? 0 : GetLastError();
+  return ok;
+}
+
+void Prof_ShowWriteError(HWND owner, const char* fileName) {
+  std::string reason;
+  char* message = nullptr;
+  if (lastWriteError &&
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, lastWriteError, 0, reinterpret_cast<char*>(&message), 0, nullptr)) {
+    reason = message;
+    LocalFree(message);
+  }
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||
+                             reason.back() == ' '))
+    reason.pop_back();
+  const std::string path = Prof_UserFolder() + "\\" + (fileName ? fileName : "");
+  Sys_MessageBox(owner, SaveErrorText(path, reason).c_str(), "Korvella");
+}

@@ -1,0 +1,31 @@
+// The Windows host's records, shared by its source files only.
+#pragma once
+
+#include "platform/common/close_rules.h"
+#include "platform/host.h"
+#include "platform/win32/saver_command.h"
+
+struct TextQueue;
+
+// The running saver's library state: one saver window per process.
+struct ScreenSaverLibrary {
+  HINSTANCE instance = nullptr;
+  SaverMode mode = SaverMode::Configure;
+  HWND window = nullptr;   // the saver window
+  HWND parent = nullptr;   // the preview's parent
+  PointerRest pointerRest;  // where the pointer was when the saver started
+  bool closing = false;    // a close was requested: no more frames
+};
+
+extern ScreenSaverLibrary library;
+
+// Runs the saver window (full screen or preview) until it is destroyed;
+// answers the process's exit status.
+int RunSaverWindow();
+// Shows dialog 2003 owned by owner; answers the exit status.
+int RunConfigureDialog(HWND owner);
+
+// The text queue of a window's own device context, null for any other.
+TextQueue* QueueOf(HDC dc);
+// Forgets a window's queue when the window goes.
+void ForgetQueue(HWND window);

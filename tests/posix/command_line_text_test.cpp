@@ -1,0 +1,89 @@
+// What both hosts share on their command lines: the four settings as
+// options, and control characters kept out of one-line messages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/posix/printable.h"
+#include "platform/posix/setting_options.h"
+
+namespace {
+
+struct SettingCase {
+  const char* name;
+  const char* value;  // null: a flag
+  SettingOverrides expected;
+};
+
+TEST(SettingOptions, EachOverridesOnlyItsSetting) {
+  const SettingCase cases[] = {
+      {"detail", "1", {1, -1, -1, -1}},
+      {"detail", "4", {4, -1, -1, -1}},
+      {"detail", "MAXIMUM", {4, -1, -1, -1}},
+      {"detail", "low", {1, -1, -1, -1}},
+      {"detail", "Mid", {2, -1, -1, -1}},
+      {"detail", "high", {3, -1, -1, -1}},
+      {"half", nullptr, {-1, 1, -1, -1}},
+      {"no-half", nullptr, {-1, 0, -1, -1}},
+      {"landscape", nullptr, {-1, -1, 1, -1}},
+      {"no-landscape", nullptr, {-1, -1, 0, -1}},
+      {"gamma", "5", {-1, -1, -1, 5}},
+      {"gamma", "15", {-1, -1, -1, 15}},
+  };
+  for (const SettingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + (c.value ? c.value : ""));
+    EXPECT_EQ(KindOfSettingOption(c.name), c.value ? SettingOptionKind::Valued : SettingOptionKind::Flag);
+    SettingOverrides o;
+    std::string error;
+    ASSERT_TRUE(ApplySettingOption(c.name, c.name, c.value, &o, &error)) << error;
+    EXPECT_EQ(o.detail, c.expected.detail);
+    EXPECT_EQ(o.half, c.expected.half);
+    EXPECT_EQ(o.land, c.expected.land);
+    EXPECT_EQ(o.gamma, c.expected.gamma);
+    EXPECT_TRUE(AnySettingOverridden(o));
+  }
+  EXPECT_FALSE(AnySettingOverridden(SettingOverrides()));
+  EXPECT_EQ(KindOfSettingOption("details"), SettingOptionKind::None);
+  EXPECT_EQ(KindOfSettingOption("root"), SettingOptionKind::None);
+}
+
+TEST(SettingOptions, RejectsValuesTheDialogDoesNotOffer) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* mentions;
+  } cases[] = {
+      {"detail", "0", "'0'"},       {"detail", "5", "'5'"},      {"detail", "2x", "'2x'"},
+      {"detail", "", "''"},         {"detail", "-1", "'-1'"},    {"detail", nullptr, "needs a value"},
+      {"gamma", "4", "'4'"},        {"gamma", "16", "'16'"},     {"gamma", "10.5", "'10.5'"},
+      {"gamma", "+7", "'+7'"},      {"gamma", "99999999999", "'99999999999'"},
+      {"gamma", nullptr, "needs"},  {"half", "1", "takes no value"},
+  };
+  for (const auto& c : cases) {
+    SettingOverrides o;
+    std::string error;
+    EXPECT_FALSE(ApplySettingOption(c.name, "--opt", c.value, &o, &error)) << c.name << " " << c.mentions;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    EXPECT_NE(error.find("--opt"), std::string::npos) << error;
+    EXPECT_FALSE(AnySettingOverridden(o)) << error;
+  }
+}
+
+TEST(Printable, EscapesControlCharactersOnly) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"plain text, 0x1e00007", "plain text, 0x1e00007"},
+      {"two\nlines", "two\\nlines"},
+      {"cr\r tab\t", "cr\\r tab\\t"},
+      {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"bell\a del\x7f", "bell\\x07 del\\x7f"},
+      {"csi \xc2\x9b as UTF-8", "csi \\xc2\\x9b as UTF-8"},
+      {"lone csi \x9b", "lone csi \\x9b"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // letters from UTF-8 stay
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out);
+}
+
+}  // namespace
