@@ -6,14 +6,12 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVELLA_SAN_BUILD:-$top/build-san}
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
-# -O1 with line tables only: what the sanitizers need for exact reports, in
-# half the build time of an optimised build with full debug information. The
-# allocation-counting test pairs its own new and delete through malloc and
-# free, which GCC at -O1 takes for a mismatch.
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=None -DKORVELLA_X11=OFF -DKORVELLA_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-O1 -g1 $sanitize -fno-omit-frame-pointer -Wno-mismatched-new-delete" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+# The preset's flags: -O1 with line tables only, what the sanitizers need for
+# exact reports, in half the build time of an optimised build with full debug
+# information; -Wno-mismatched-new-delete because the allocation-counting test
+# pairs its own new and delete through malloc and free, which GCC at -O1
+# takes for a mismatch.
+cmake -S "$top" --preset sanitize -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korvella_tests korvella-render
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
