@@ -4,8 +4,7 @@
 # $KORVELLA_BUILD_WINDOWS): korvella.scr, the zip that carries it, and the
 # tests that run under wine.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_BUILD_WINDOWS:-$top/build-windows}
+. "$(dirname "$0")/lib.sh"
 bash "$top/scripts/deps.sh" --windows
-cmake -S "$top" --preset windows -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake -S "$top" --preset windows -B "$windows_build" >/dev/null
+cmake --build "$windows_build" -j"$(nproc)"

@@ -2,7 +2,6 @@
 # Configures with the default preset (CMakePresets.json) and builds into
 # build/ (or $KORVELLA_BUILD).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_BUILD:-$top/build}
+. "$(dirname "$0")/lib.sh"
 cmake -S "$top" --preset default -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)"
