@@ -15,9 +15,7 @@
 # FRAMES=N shortens a run; DETAILS="2 4" and LANDS="1" choose the settings;
 # CORES=0,1 runs on those cores only, with as many rasteriser threads.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_BUILD:-$top/build}
-render=$build/platform/headless/korvella-render
+. "$(dirname "$0")/lib.sh"
 [ -x "$render" ] || bash "$top/scripts/build.sh" >/dev/null
 mode=table
 against=
@@ -88,7 +86,7 @@ against)
   git -C "$top" worktree add --detach "$other" "$against" >/dev/null 2>&1
   echo "building $against ..." >&2
   KORVELLA_BUILD=$other/build bash "$other/scripts/build.sh" >/dev/null
-  theirs=$other/build/platform/headless/korvella-render
+  theirs=$(render_tool "$other/build")
   echo "$runs interleaved runs of $frames frames each; ratio = this build / $against"
   echo "| detail | landscape | frame median ms (this / $against) | ratio | frame p90 ms | ratio | peak resident MiB | ratio |"
   echo "|---|---|---|---|---|---|---|---|"

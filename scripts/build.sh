@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $KORVELLA_BUILD).
+# Configures with the default preset (CMakePresets.json) and builds into
+# build/ (or $KORVELLA_BUILD).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_BUILD:-$top/build}
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+. "$(dirname "$0")/lib.sh"
+cmake -S "$top" --preset default -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)"

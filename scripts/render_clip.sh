@@ -6,12 +6,10 @@
 #   scripts/render_clip.sh              1000 frames (12 s of display), every 10th kept
 #   FRAMES=3000 EVERY=5 scripts/render_clip.sh
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_BUILD:-$top/build}
+. "$(dirname "$0")/lib.sh"
 out=${KORVELLA_CLIP:-$top/out/clip}
 frames=${FRAMES:-1000}
 every=${EVERY:-10}
-render=$build/platform/headless/korvella-render
 [ -x "$render" ] || bash "$top/scripts/build.sh" >/dev/null
 mkdir -p "$out"
 rm -f "$out"/frame_*.png

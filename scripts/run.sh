@@ -2,10 +2,9 @@
 # Installs what is missing, builds, and runs the saver: full screen when a
 # display is there, otherwise a few seconds rendered headlessly to PNG.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib.sh"
 bash "$top/scripts/deps.sh"
 bash "$top/scripts/build.sh"
-build=${KORVELLA_BUILD:-$top/build}
 if [ -n "${DISPLAY:-}" ] && [ -x "$build/platform/x11/korvella" ]; then
   exec "$build/platform/x11/korvella" /s
 fi

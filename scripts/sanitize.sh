@@ -4,17 +4,14 @@
 # UndefinedBehaviorSanitizer; the first report fails the run. Builds only
 # what it runs, into build-san/ (or $KORVELLA_SAN_BUILD).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_SAN_BUILD:-$top/build-san}
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
-# -O1 with line tables only: what the sanitizers need for exact reports, in
-# half the build time of an optimised build with full debug information. The
-# allocation-counting test pairs its own new and delete through malloc and
-# free, which GCC at -O1 takes for a mismatch.
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=None -DKORVELLA_X11=OFF -DKORVELLA_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-O1 -g1 $sanitize -fno-omit-frame-pointer -Wno-mismatched-new-delete" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvella_tests korvella-render
+. "$(dirname "$0")/lib.sh"
+# The preset's flags: -O1 with line tables only, what the sanitizers need for
+# exact reports, in half the build time of an optimised build with full debug
+# information; -Wno-mismatched-new-delete because the allocation-counting test
+# pairs its own new and delete through malloc and free, which GCC at -O1
+# takes for a mismatch.
+cmake -S "$top" --preset sanitize -B "$san_build" >/dev/null
+cmake --build "$san_build" -j"$(nproc)" --target korvella_tests korvella-render
 
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0
@@ -26,11 +23,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # so that the leak check meets the main thread alone. Pictures do not depend
 # on the driver's thread count.
 export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+(cd "$san_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 
 # The real saver over 300 frames at each detail with the landscape, and the
 # preview, each a process of its own so that its exit is checked for leaks.
-render=$build/platform/headless/korvella-render
+render=$(render_tool "$san_build")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for detail in 1 2 3 4; do

@@ -4,19 +4,18 @@
 # another process. Everything runs in a wine prefix of its own in a
 # temporary folder, on an Xvfb of its own; both end with the script.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVELLA_BUILD_WINDOWS:-$top/build-windows}
+. "$(dirname "$0")/lib.sh"
 bash "$top/scripts/build-windows.sh"
 
 # One file that needs only Windows' own DLLs, packed with its read-me.
-imports=$(x86_64-w64-mingw32-objdump -p "$build/korvella.scr" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort)
+imports=$(x86_64-w64-mingw32-objdump -p "$windows_build/korvella.scr" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort)
 for dll in $imports; do
   case $dll in
     KERNEL32.DLL|USER32.DLL|GDI32.DLL|OPENGL32.DLL|COMCTL32.DLL|WINMM.DLL|SHELL32.DLL|OLE32.DLL|MSVCRT.DLL) ;;
     *) echo "korvella.scr needs $dll, which Windows does not ship" >&2; exit 1 ;;
   esac
 done
-zip="$build/korvella-$(sed -n 's/^project(korvella VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")-windows.zip"
+zip="$windows_build/korvella-$(sed -n 's/^project(korvella VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")-windows.zip"
 [ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "README.txt korvella.scr " ] ||
   { echo "$zip should hold korvella.scr and README.txt" >&2; exit 1; }
 echo "korvella.scr imports: $(echo $imports); $(basename "$zip") holds README.txt korvella.scr"
@@ -24,7 +23,6 @@ echo "korvella.scr imports: $(echo $imports); $(basename "$zip") holds README.tx
 wine=/usr/lib/wine/wine64  # 64-bit only; the `wine` launcher asks for wine32
 wineserver=/usr/lib/wine/wineserver64
 work=$(mktemp -d /tmp/korvella-wine-XXXXXX)
-xvfb_pid=""
 cleanup() {
   # The prefix's own server ends the processes of this prefix only, then
   # itself; the tests end the savers they start by their handles.
@@ -32,26 +30,12 @@ cleanup() {
     WINEPREFIX="$work/prefix" "$wineserver" -k 2>/dev/null || true
     WINEPREFIX="$work/prefix" "$wineserver" -w 2>/dev/null || true
   fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A server on a free display: it writes the number it took to fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_start "$work" 1024x768
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 # No .NET or browser engine to offer to install.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -62,8 +46,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 status=0
 for test in korvella_win32_tests korvella_wine_test; do
-  [ -f "$build/$test.exe" ] || continue
+  [ -f "$windows_build/$test.exe" ] || continue
   echo "== $test (wine)"
-  "$wine" "$build/$test.exe" || status=1
+  "$wine" "$windows_build/$test.exe" || status=1
 done
 exit $status

@@ -2,10 +2,9 @@
 # Installs what is missing, builds, and runs every test, then the sanitizer
 # build's tests (scripts/sanitize.sh).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
+. "$(dirname "$0")/lib.sh"
 bash "$top/scripts/deps.sh" --test
 bash "$top/scripts/build.sh"
-build=${KORVELLA_BUILD:-$top/build}
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
 bash "$top/scripts/sanitize.sh"

@@ -1,6 +1,9 @@
 # Shared helpers of the desktop tests: a private X server, polling with
 # deadlines, screenshots, clean-up, and the install layout. Sourced by bash.
 
+# The tree's own helpers: the X server on a free display.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+
 # CTest counts exit status 77 as skipped; use it only when the test cannot run.
 skip() { echo "SKIP: $*"; exit 77; }
 fail() {
@@ -58,19 +61,13 @@ need() {
   done
 }
 
-# start_xvfb SCRATCH WIDTHxHEIGHT: a private server on a free display number;
-# sets DISPLAY and XVFB_PID.
+# start_xvfb SCRATCH WIDTHxHEIGHT: a private server on a free display number
+# (scripts/lib.sh's xvfb_start), ended with the test; sets DISPLAY and
+# XVFB_PID.
 start_xvfb() {
-  local scratch=$1 size=$2
   need Xvfb
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
-    3>"$scratch/displayfd" >"$scratch/xvfb.log" 2>&1 &
-  XVFB_PID=$!
+  xvfb_start "$1" "$2" || fail "Xvfb did not start"
   cleanup_pids+=("$XVFB_PID")
-  wait_until 30 grep -q '^[0-9][0-9]*$' "$scratch/displayfd" ||
-    fail "Xvfb did not report a display number: $(cat "$scratch/xvfb.log")"
-  DISPLAY=:$(head -n1 "$scratch/displayfd")
-  export DISPLAY
 }
 
 # shot_stats COLOURS_TOOL [x y w h]: "coloured N hash H ..." of the screen now.
