@@ -14,7 +14,6 @@
 #include "render/draw_switches.h"
 #include "render/mesh_draw.h"
 #include "render/renderer.h"
-#include "saver/saver.h"
 #include "saver/settings.h"
 
 FrameState frameState;
@@ -91,14 +90,14 @@ void PaceLaunches(FrameState& f) {
 
 }  // namespace
 
-int RenderFrame(HWND /*window*/) {
+int RenderFrame(HDC windowDC) {
   FrameState& f = frameState;
   f.frameStart = Sys_Milliseconds();
 
   // After a long stop the meter reports the whole gap; the simulation and the
   // clocks below take at most kMaxFrameStep of it, so the trails do not shed
   // a particle per interval for minutes.
-  float dt = Tick(frameMeter, saver.windowDC);
+  float dt = Tick(frameMeter, windowDC);
   if (dt > kMaxFrameStep) dt = kMaxFrameStep;
   f.dt = dt;
 

@@ -21,6 +21,8 @@ struct FrameState {
 // the whole gap.
 constexpr float kMaxFrameStep = 1.0f;
 
-int RenderFrame(HWND window);
+// Draws, swaps and paces one frame; the rate text goes onto windowDC, the
+// device context the saver window's OpenGL context draws into.
+int RenderFrame(HDC windowDC);
 
 extern FrameState frameState;
