@@ -7,7 +7,6 @@
 
 #include "fireworks/lens_flare.h"
 #include "fireworks/tables.h"
-#include "math/pose.h"
 #include "render/draw_switches.h"
 #include "render/texture.h"
 #include "saver/settings.h"
@@ -38,11 +37,13 @@ void bindSprites(SpriteBatch& batch, Texture* texture) {
 }
 
 // A flare is given in eye coordinates: drawn with the identity model-view.
-void drawFlare(SpriteBatch& batch, Vec3 point, float scale, Vec3 col, float factor) {
+void drawFlare(SpriteBatch& batch, const SpriteFrame& frame, Vec3 point, float scale, Vec3 col,
+               float factor) {
   FlushSprites(batch);
   glPushMatrix();
   glLoadIdentity();
-  DrawLensFlare(point, cameraPose, scale, &bigGlowTexture, &ringTexture,
+  const Pose camera{frame.eye, frame.right, frame.up, frame.back};
+  DrawLensFlare(point, camera, scale, &bigGlowTexture, &ringTexture,
                 Color4(factor * col.x, factor * col.y, factor * col.z, 1.0f));
   glPopMatrix();
 }
@@ -195,7 +196,7 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
       float f = 4.0f * (p.life - p.age) / p.life;
       if (!std::isfinite(f)) f = 0.0f;
       col = std::min(1.0f, f) * col;
-      if (!drawOmissions.flares) drawFlare(batch, p.position, 0.025f * g, col, 0.1f);
+      if (!drawOmissions.flares) drawFlare(batch, frame, p.position, 0.025f * g, col, 0.1f);
       const Vec3 ga = g * look.a, gb = g * look.b;
       const Vec3 haloColour = 0.2f * col;
       const bool shows = !frame.skipInvisible ||
@@ -207,19 +208,19 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
       bindSprites(batch, &glowTexture);
     }
     if (style.fadingGlow) {
-      if (!drawOmissions.flares) drawFlare(batch, p.position, 0.1f * look.size, col, 0.5f);
+      if (!drawOmissions.flares) drawFlare(batch, frame, p.position, 0.1f * look.size, col, 0.5f);
       bindSprites(batch, &glowTexture);
     }
   }
   FlushSprites(batch);
 }
 
-SpriteFrame CurrentSpriteFrame() {
+SpriteFrame CurrentSpriteFrame(const Pose& camera) {
   SpriteFrame frame;
-  frame.right = cameraPose.right;
-  frame.up = cameraPose.up;
-  frame.back = cameraPose.back;
-  frame.eye = cameraPose.position;
+  frame.right = camera.right;
+  frame.up = camera.up;
+  frame.back = camera.back;
+  frame.eye = camera.position;
   frame.sizeScale = quality.particleSizeScale;
   frame.skipInvisible = drawShortcuts.skipInvisible;
   frame.fogEnd = 0.0f;

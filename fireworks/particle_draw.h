@@ -3,6 +3,7 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/sprite_batch.h"
+#include "math/pose.h"
 #include "math/vec.h"
 
 // What the geometry reads once per frame: the camera, the size scale, and
@@ -15,9 +16,8 @@ struct SpriteFrame {
   float fogEnd = 0;  // depth from which black fog leaves nothing; 0 without fog
 };
 
-// This frame's camera (cameraPose), the detail's size scale and the
-// shortcuts in force.
-SpriteFrame CurrentSpriteFrame();
+// This frame's camera, the detail's size scale and the shortcuts in force.
+SpriteFrame CurrentSpriteFrame(const Pose& camera);
 
 // Fog end of the particle pass with the landscape on; the fog is black.
 constexpr float kParticleFogEnd = 60.0f;

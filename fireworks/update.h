@@ -2,7 +2,10 @@
 // model-view matrix set to the camera's view.
 #pragma once
 
-void UpdateAndDraw(float dt);
+#include "math/pose.h"
+
+// The sprites face the camera, and the flares are placed from it.
+void UpdateAndDraw(float dt, const Pose& camera);
 
 // CPU time (of the calling thread) of the last call's passes: the update,
 // and the drawing from the light pass on.

@@ -7,6 +7,7 @@
 #include "fireworks/designer.h"
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
+#include "frame/camera.h"
 #include "frame/frame_meter.h"
 #include "landscape/mesh_builder.h"
 #include "landscape/terrain.h"
@@ -106,7 +107,6 @@ int RenderFrame(HDC windowDC) {
   MoveCamera(f, dt);
   f.launchPhase += dt * 0.1f;
   if (f.launchPhase > kTwoPi) f.launchPhase -= kTwoPi;
-  // Particle drawing reads the camera's axes from cameraPose.
 
   SetBackground(renderer, Color4(0, 0, 0, 0));
   BeginFrame(renderer);
@@ -116,7 +116,7 @@ int RenderFrame(HDC windowDC) {
     if (drawShortcuts.flushEarly) glFlush();
   }
   LoadViewTransform();
-  UpdateAndDraw(dt);
+  UpdateAndDraw(dt, cameraPose);
   EndFrame(renderer);
 
   // After the swap, so designing and launching fall into this frame's sleep.

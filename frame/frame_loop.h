@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "frame/camera.h"  // the camera this loop moves
 #include "platform/host.h"
 
 struct FrameState {

@@ -4,6 +4,7 @@
 
 #include "fireworks/directions.h"
 #include "fireworks/tables.h"
+#include "frame/camera.h"
 #include "frame/frame_loop.h"
 #include "math/pose.h"
 #include "math/random.h"

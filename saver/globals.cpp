@@ -19,8 +19,6 @@ Texture bigGlowTexture;
 Texture ringTexture;
 Texture groundTexture;
 
-Pose cameraPose;
-Orbit cameraOrbit;
 Pose landscapePose;
 Pose placements[kPlacements];
 

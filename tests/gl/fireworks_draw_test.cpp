@@ -11,6 +11,7 @@
 #include "fireworks/lens_flare.h"
 #include "fireworks/particle_draw.h"
 #include "fireworks/update.h"
+#include "frame/camera.h"
 #include "platform/headless/headless.h"
 #include "math/pose.h"
 #include "render/draw_switches.h"
@@ -206,7 +207,7 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       p.isTrail = c.isTrail;
       p.trailTimer = 1e9f;
       particleImmediateMode = mode == 0;
-      sent[mode] = feedback([] { UpdateAndDraw(0); });
+      sent[mode] = feedback([] { UpdateAndDraw(0, cameraPose); });
     }
     const std::vector<FbPolygon>& polys = sent[0];
     // The flare: ten squares of two triangles each after the sprite.
@@ -347,7 +348,7 @@ TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
     loadView();
     Particle& p = addParticle(style, {0, 0, -90}, {1, 2, 3}, 2, c.age);
     p.trailTimer = 1e9f;
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
     ASSERT_GE(polys.size(), 22u + 4u);
     const FbVertex* head = withTexCoord(polys, 0, 0, 0, 1);
     const int haloAt = static_cast<int>(polys.size()) - 2;
@@ -385,12 +386,12 @@ TEST_F(FireworksDraw, FadingGlowAndItsFlareShrinkWithTheLifeLeft) {
     SCOPED_TRACE(age);
     clearPool();
     Particle& p = addParticle(style, {0, 0, -9}, {1, 0, 2}, 2, age);
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
     const float r = (2 - age) / 2;
     const Particle& drawn = particlePool.particles[0];
     SpriteStrip strips[3];
     ParticleLook look;
-    BuildParticleStrips(drawn, 0, CurrentSpriteFrame(), strips, look);
+    BuildParticleStrips(drawn, 0, CurrentSpriteFrame(cameraPose), strips, look);
     EXPECT_FLOAT_EQ(look.size, 2 * r * (0.5f * 2));
     EXPECT_FLOAT_EQ(look.colour.x, r * p.colour.r);
     ASSERT_GE(polys.size(), 20u);
@@ -410,7 +411,7 @@ TEST_F(FireworksDraw, GlintOnlyForParticlesComingCloser) {
       drawShortcuts.skipInvisible = skip;
       clearPool();
       addParticle(style, {0, 0, -10}, {2, 0, vz}, 2, 0.5f);
-      const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+      const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
       // Going away, the glint is black: skipping leaves it out.
       ASSERT_EQ(polys.size(), skip && vz < 0 ? 4u : 6u) << vz;
       if (polys.size() < 6) continue;
@@ -543,7 +544,7 @@ TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
   addParticle(farStyle, {0, 0, -20}, {1, 0, 2}, 2, 0.5f);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  UpdateAndDraw(0);
+  UpdateAndDraw(0, cameraPose);
   glFinish();
   std::uint8_t centre[3];
   Headless_ReadPixels(kWidth / 2, kHeight / 2, 1, 1, centre);
@@ -599,7 +600,7 @@ TEST_F(FireworksDraw, EachSpriteTakesItsImage) {
   for (const Spot& sp : spots) addParticle(*sp.style, {sp.x, 0, -10}, {0, 0, 0}, 2, 0.5f);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  UpdateAndDraw(0);
+  UpdateAndDraw(0, cameraPose);
   glFinish();
   for (const Spot& sp : spots) {
     std::uint8_t px[3];
@@ -624,7 +625,7 @@ TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
   particlePool.particles[0].hasLight = 1;
   particlePool.lightBindings[3] = {true, AddLight(renderer, LightRecord{}), 0};
   settings.land = true;
-  UpdateAndDraw(0.1f);
+  UpdateAndDraw(0.1f, cameraPose);
   const LightRecord& l = renderer.lights[particlePool.lightBindings[3].lightIndex];
   EXPECT_FLOAT_EQ(l.position.x, 1.1f);
   EXPECT_FLOAT_EQ(l.colour.b, 1.5f * particlePool.particles[0].colour.b);
@@ -670,7 +671,7 @@ TEST_F(FireworksDraw, AFlashInTheFrameOfItsBurstHasItsBirthColour) {
   r.hasLight = 1;
   particlePool.lightBindings[0] = {true, AddLight(renderer, LightRecord{}), 0};
 
-  const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0.02f); });
+  const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0.02f, cameraPose); });
   ASSERT_EQ(particlePool.count, 3);  // the star, its companion and the flash
   const Particle& f = particlePool.particles[0];
   ASSERT_EQ(f.style, &flash);
@@ -726,7 +727,7 @@ TEST_F(FireworksDraw, ArraysAndImmediateModeDrawTheSamePixels) {
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       loadView();
-      UpdateAndDraw(0.033f);
+      UpdateAndDraw(0.033f, cameraPose);
       glFinish();
       pixels[mode].resize(kWidth * kHeight * 4);
       glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels[mode].data());
@@ -783,7 +784,7 @@ TEST_F(FireworksDraw, SkippingKeepsEverySpriteThatShows) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glEnable(GL_FOG);  // as the landscape pass leaves it
       loadView();
-      UpdateAndDraw(0);
+      UpdateAndDraw(0, cameraPose);
       pixels[skip].resize(kWidth * kHeight * 4);
       glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels[skip].data());
     }
@@ -797,7 +798,7 @@ TEST_F(FireworksDraw, SkippingKeepsEverySpriteThatShows) {
     addParticle(style, c.position, c.velocity, 2, 0.5f);
     glEnable(GL_FOG);
     loadView();
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
     if (!c.lit) {
       EXPECT_EQ(polys.size(), 0u);
     } else if (c.strips >= 0) {
