@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+FrameMeter frameMeter;
+
 float Tick(FrameMeter& meter, HDC dc) {
   const std::uint32_t now = Sys_Milliseconds();
   if (!meter.started) {
