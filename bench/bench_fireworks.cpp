@@ -15,6 +15,7 @@
 #include "frame/camera.h"
 #include "math/pose.h"
 #include "math/random.h"
+#include "render/draw_switches.h"
 #include "saver/settings.h"
 #include "platform/headless/headless.h"
 

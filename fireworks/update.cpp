@@ -15,7 +15,6 @@
 #include "saver/settings.h"
 
 ParticlePassTimes lastParticlePassTimes;
-bool particleImmediateMode = false;
 
 namespace {
 // On 2 cores at MAXIMUM, flushing every 2000 to 4000 strips ran best; every

@@ -14,11 +14,6 @@ struct ParticlePassTimes {
 };
 extern ParticlePassTimes lastParticlePassTimes;
 
-// Sends every sprite strip on its own in immediate mode instead of batching
-// them into client vertex arrays. The pictures are the same; the batches are
-// many times cheaper to send.
-extern bool particleImmediateMode;
-
 // Most trail particles one particle sheds in one step. A one-second step of
 // the densest trail sheds 300; the bound keeps a style without a usable
 // interval from looping for ever.
