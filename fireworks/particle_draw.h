@@ -36,9 +36,9 @@ inline bool AddsLight(Vec3 colour) {
 
 // The particle's sprite as the halo and the flares reuse it.
 struct ParticleLook {
-  float size = 0;  // s, after the fading glow
-  Vec3 colour;     // col (red, green, blue), after twinkle and fading glow
-  Vec3 a, b;       // shape vectors: head and side, both of length 0.707 s
+  float size = 0;   // the sprite's size, after the fading glow
+  Vec3 colour;      // red, green, blue, after the twinkle and the fading glow
+  Vec3 head, side;  // the shape vectors, both armLength = 0.707 size long
   float reach = 0;  // how far the strips reach from the particle's position
 };
 
