@@ -158,34 +158,37 @@ float ElementWidth(const std::vector<FbPolygon>& polys, int flareAt, int e) {
 enum Shape { kStreak, kYoungStreak, kDiamond };
 
 TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
+  // A row names what sets it apart from a plain streak: a star's style,
+  // moving across the view, size 1, half a second old, drawn in 6 triangles.
   struct Case {
     const char* name;
-    bool isTrail, emitsTrail, twinkles, halo, fadingGlow;
-    int childCountMin;
-    Vec3 velocity;
-    float size, age;
-    int triangles;  // as the immediate strips make them
-    Shape shape;
-    bool flare;
+    bool isTrail = false, emitsTrail = false, twinkles = false, halo = false, fadingGlow = false;
+    int childCountMin = 0;
+    Vec3 velocity{4, 1, 0};
+    float size = 1, age = 0.5f;
+    int triangles = 6;  // as the immediate strips make them
+    Shape shape = kStreak;
+    bool flare = false;
   };
   const Case cases[] = {
-      {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
+      {.name = "streak"},
       // Coming closer too, so its glint is lit.
-      {"rocket's streak", false, false, false, false, false, 1, {4, 1, 1}, 1, 0.5f, 6, kStreak, false},
-      {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
-      {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
-      {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 4, kDiamond, false},
-      {"moving at the camera", false, false, false, false, false, 0, {0, 0, 5}, 1, 0.5f, 6, kDiamond, false},
-      {"at rest", false, false, false, false, false, 0, {0, 0, 0}, 1, 0.5f, 6, kDiamond, false},
-      {"zero size streak", false, false, false, false, false, 0, {4, 1, 0}, 0, 0.5f, 6, kStreak, false},
-      {"zero size at rest", false, false, false, false, false, 0, {0, 0, 0}, 0, 0.5f, 6, kDiamond, false},
+      {.name = "rocket's streak", .childCountMin = 1, .velocity = {4, 1, 1}},
+      {.name = "twinkling diamond", .twinkles = true, .shape = kDiamond},
+      {.name = "trail particle", .isTrail = true, .shape = kDiamond},
+      {.name = "trail shedder, no glint", .emitsTrail = true, .triangles = 4, .shape = kDiamond},
+      {.name = "moving at the camera", .velocity = {0, 0, 5}, .shape = kDiamond},
+      {.name = "at rest", .velocity = {0, 0, 0}, .shape = kDiamond},
+      {.name = "zero size streak", .size = 0},
+      {.name = "zero size at rest", .velocity = {0, 0, 0}, .size = 0, .shape = kDiamond},
       // Younger than 0.1 s: the tail reaches as far behind as the head ahead.
-      {"young streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.05f, 6, kYoungStreak, false},
+      {.name = "young streak", .age = 0.05f, .shape = kYoungStreak},
       // Older than 1.1 s: the tail no longer grows with age.
-      {"old streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 1.5f, 6, kStreak, false},
-      {"haloed rocket", false, true, false, true, false, 1, {0, 2, 0}, 1, 0.5f, 4 + 2, kDiamond, true},
-      {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 0.5f, 6 + 2, kStreak, true},
-      {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 0.5f, 6, kStreak, true},
+      {.name = "old streak", .age = 1.5f},
+      {.name = "haloed rocket", .emitsTrail = true, .halo = true, .childCountMin = 1,
+       .velocity = {0, 2, 0}, .triangles = 4 + 2, .shape = kDiamond, .flare = true},
+      {.name = "haloed star", .halo = true, .velocity = {1, 2, 0}, .triangles = 6 + 2, .flare = true},
+      {.name = "fading glow", .fadingGlow = true, .velocity = {1, 2, 0}, .flare = true},
   };
   // Every strip a kind builds, also those that add nothing (a glint across the view).
   drawShortcuts.skipInvisible = false;
