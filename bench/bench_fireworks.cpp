@@ -12,8 +12,10 @@
 #include "fireworks/sprite_batch.h"
 #include "fireworks/tables.h"
 #include "fireworks/update.h"
+#include "frame/camera.h"
 #include "math/pose.h"
 #include "math/random.h"
+#include "render/draw_switches.h"
 #include "saver/settings.h"
 #include "platform/headless/headless.h"
 
@@ -72,7 +74,7 @@ BENCHMARK(BM_UpdatePass)->Unit(benchmark::kMillisecond);
 
 void BM_DrawGeometry(benchmark::State& state) {
   fillPool();
-  const SpriteFrame frame = CurrentSpriteFrame();
+  const SpriteFrame frame = CurrentSpriteFrame(cameraPose);
   spriteBatch.immediate = false;
   spriteBatch.discard = true;  // no style here binds a texture or draws a flare
   for (auto _ : state) {
@@ -102,7 +104,7 @@ void BM_UpdateAndDraw(benchmark::State& state) {
   glTranslatef(-cameraPose.position.x, -cameraPose.position.y, -cameraPose.position.z);
   double update = 0, draw = 0;
   for (auto _ : state) {
-    UpdateAndDraw(0.012f);
+    UpdateAndDraw(0.012f, cameraPose);
     update += lastParticlePassTimes.updateMs;
     draw += lastParticlePassTimes.drawMs;
     state.PauseTiming();

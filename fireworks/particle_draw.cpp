@@ -7,17 +7,16 @@
 
 #include "fireworks/lens_flare.h"
 #include "fireworks/tables.h"
-#include "math/pose.h"
 #include "render/draw_switches.h"
 #include "render/texture.h"
 #include "saver/settings.h"
 
 namespace {
 
-inline void putVertex(SpriteVertex& o, Vec3 col, Vec3 p, Vec3 d) {
-  o.r = col.x;
-  o.g = col.y;
-  o.b = col.z;
+inline void putVertex(SpriteVertex& o, Vec3 colour, Vec3 p, Vec3 d) {
+  o.r = colour.x;
+  o.g = colour.y;
+  o.b = colour.z;
   o.x = p.x + d.x;
   o.y = p.y + d.y;
   o.z = p.z + d.z;
@@ -25,11 +24,12 @@ inline void putVertex(SpriteVertex& o, Vec3 col, Vec3 p, Vec3 d) {
 
 // The strip's vertices p + v0 .. p + v3 (texture coordinates (0, 0), (1, 0),
 // (0, 1), (1, 1)).
-inline void writeStrip(SpriteStrip& strip, Vec3 p, Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, Vec3 col) {
-  putVertex(strip.v[0], col, p, v0);
-  putVertex(strip.v[1], col, p, v1);
-  putVertex(strip.v[2], col, p, v2);
-  putVertex(strip.v[3], col, p, v3);
+inline void writeStrip(SpriteStrip& strip, Vec3 p, Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3,
+                       Vec3 colour) {
+  putVertex(strip.v[0], colour, p, v0);
+  putVertex(strip.v[1], colour, p, v1);
+  putVertex(strip.v[2], colour, p, v2);
+  putVertex(strip.v[3], colour, p, v3);
 }
 
 void bindSprites(SpriteBatch& batch, Texture* texture) {
@@ -38,12 +38,14 @@ void bindSprites(SpriteBatch& batch, Texture* texture) {
 }
 
 // A flare is given in eye coordinates: drawn with the identity model-view.
-void drawFlare(SpriteBatch& batch, Vec3 point, float scale, Vec3 col, float factor) {
+void drawFlare(SpriteBatch& batch, const SpriteFrame& frame, Vec3 point, float scale, Vec3 colour,
+               float factor) {
   FlushSprites(batch);
   glPushMatrix();
   glLoadIdentity();
-  DrawLensFlare(point, cameraPose, scale, &bigGlowTexture, &ringTexture,
-                Color4(factor * col.x, factor * col.y, factor * col.z, 1.0f));
+  const Pose camera{frame.eye, frame.right, frame.up, frame.back};
+  DrawLensFlare(point, camera, scale, &bigGlowTexture, &ringTexture,
+                Color4(factor * colour.x, factor * colour.y, factor * colour.z, 1.0f));
   glPopMatrix();
 }
 
@@ -73,42 +75,45 @@ int keepVisible(SpriteStrip* out, int n, Vec3 position, float reach, const Sprit
 inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
                        ParticleLook& look) {
   const ParticleStyle& style = *p.style;
-  float s = frame.sizeScale * style.size;
+  float size = frame.sizeScale * style.size;
 
-  float c = 1.0f;
+  float twinkle = 1.0f;
   if (style.twinkles) {
     // Five swings a second, the phase 0.7 rad apart from one index to the next.
-    int k = (70 * index + static_cast<int>(3140.0f * p.age)) % 628;
-    if (k < 0) k += 628;
-    c = (sineTable[k] + 1.0f) * 0.5f;
+    int sineIndex = (70 * index + static_cast<int>(3140.0f * p.age)) % 628;
+    if (sineIndex < 0) sineIndex += 628;
+    twinkle = (sineTable[sineIndex] + 1.0f) * 0.5f;
   }
-  Vec3 col{c * p.colour.r, c * p.colour.g, c * p.colour.b};
+  Vec3 colour{twinkle * p.colour.r, twinkle * p.colour.g, twinkle * p.colour.b};
 
   if (style.fadingGlow) {
-    const float r = RemainingLife(p);
-    s = 2.0f * r * s;
-    col = r * col;
+    const float lifeLeft = RemainingLife(p);
+    size = 2.0f * lifeLeft * size;
+    colour = lifeLeft * colour;
   }
-  const float h = 0.707f * s;
+  const float armLength = 0.707f * size;  // of the head and the side vector
 
-  Vec3 a, b, tail;
+  Vec3 head, side, tail;
   bool diamond = p.isTrail || style.emitsTrail || style.twinkles;
   if (!diamond) {
-    const Vec3 n = frame.back;
-    const Vec3 w = p.velocity - dot(p.velocity, n) * n;  // motion across the line of sight
-    const float l = length(w);
-    const float toHead = h / l;
-    if (l > 0.0f && std::isfinite(toHead)) {
-      const Vec3 e = toHead * w;
-      const Vec3 f = cross(n, e);
-      const float r = RemainingLife(p);
-      const float k = std::min(std::max(p.age - 0.1f, 0.0f), 1.0f);
-      const float m = style.childCountMin != 0 ? 1.0f : 0.0f;
-      const float g = -1.0f - ((r * k) * 1.5f * l * (1.2f + m) * 3.0f);
-      a = e;
-      b = f;
-      tail = g * e;
-      look.reach = h * std::max(1.0f, std::fabs(g));
+    const Vec3 sight = frame.back;
+    // The motion across the line of sight.
+    const Vec3 across = p.velocity - dot(p.velocity, sight) * sight;
+    const float acrossSpeed = length(across);
+    const float toHead = armLength / acrossSpeed;
+    if (acrossSpeed > 0.0f && std::isfinite(toHead)) {
+      head = toHead * across;
+      side = cross(sight, head);
+      // tail = tailFactor x head, tailFactor at most -1: the tail lengthens
+      // over the second after the first tenth of a second of age, with the
+      // speed across the view and the life left, and more for a rocket.
+      const float lifeLeft = RemainingLife(p);
+      const float growth = std::min(std::max(p.age - 0.1f, 0.0f), 1.0f);
+      const float rocket = style.childCountMin != 0 ? 1.0f : 0.0f;
+      const float tailFactor =
+          -1.0f - ((lifeLeft * growth) * 1.5f * acrossSpeed * (1.2f + rocket) * 3.0f);
+      tail = tailFactor * head;
+      look.reach = armLength * std::max(1.0f, std::fabs(tailFactor));
     } else {
       // No motion across the line of sight (at rest, or flying straight at
       // or away from the camera): a streak has no direction, so the particle
@@ -117,29 +122,29 @@ inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, S
     }
   }
   if (diamond) {
-    a = h * frame.up;
-    b = h * frame.right;
-    tail = -a;
-    look.reach = h;
+    head = armLength * frame.up;
+    side = armLength * frame.right;
+    tail = -head;
+    look.reach = armLength;
   }
 
-  const Vec3 pos = p.position;
-  writeStrip(out[0], pos, a, b, -b, tail, col);
-  writeStrip(out[1], pos, 0.3f * a, 0.3f * b, -(0.3f * b), -(0.3f * a), col);
-  int n = 2;
+  const Vec3 position = p.position;
+  writeStrip(out[0], position, head, side, -side, tail, colour);
+  writeStrip(out[1], position, 0.3f * head, 0.3f * side, -(0.3f * side), -(0.3f * head), colour);
+  int strips = 2;
   if (!style.emitsTrail) {
     // Only particles moving towards the viewer brighten; for the others the
     // colour is negative and clamps to black.
-    const float q = 0.5f * dot(frame.back, p.velocity);
-    writeStrip(out[2], pos, a, b, -b, -a, q * col);
-    n = 3;
+    const float glint = 0.5f * dot(frame.back, p.velocity);
+    writeStrip(out[2], position, head, side, -side, -head, glint * colour);
+    strips = 3;
   }
-  look.size = s;
-  look.colour = col;
-  look.a = a;
-  look.b = b;
-  if (frame.skipInvisible) n = keepVisible(out, n, p.position, look.reach, frame);
-  return n;
+  look.size = size;
+  look.colour = colour;
+  look.head = head;
+  look.side = side;
+  if (frame.skipInvisible) strips = keepVisible(out, strips, p.position, look.reach, frame);
+  return strips;
 }
 
 }  // namespace
@@ -177,49 +182,53 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
     SpriteStrip* out = ReserveStrips(batch, 3);
     const int strips = buildStrips(p, i, frame, out, look);
     CommitStrips(batch, drawOmissions.glowStrips ? 0 : strips);
-    Vec3 col = look.colour;
+    Vec3 colour = look.colour;
 
     if (style.halo) {
-      const float e = style.emitsTrail ? 1.0f : 0.0f;
-      float g = (10.0f + 4.0f * e) * 1.7f;
+      const float shedder = style.emitsTrail ? 1.0f : 0.0f;
+      float haloScale = (10.0f + 4.0f * shedder) * 1.7f;  // times the sprite
       bindSprites(batch, &bigGlowTexture);
       if (style.childCountMin != 0) {
-        col = 2.0f * col;
-        g = 1.3f * g;
+        colour = 2.0f * colour;
+        haloScale = 1.3f * haloScale;
       }
       if (style.emitsTrail) {
-        col = 1.4f * col;
-        g = 1.3f * g;
+        colour = 1.4f * colour;
+        haloScale = 1.3f * haloScale;
       }
       // The halo fades over the last quarter of the life.
-      float f = 4.0f * (p.life - p.age) / p.life;
-      if (!std::isfinite(f)) f = 0.0f;
-      col = std::min(1.0f, f) * col;
-      if (!drawOmissions.flares) drawFlare(batch, p.position, 0.025f * g, col, 0.1f);
-      const Vec3 ga = g * look.a, gb = g * look.b;
-      const Vec3 haloColour = 0.2f * col;
-      const bool shows = !frame.skipInvisible ||
-                         (AddsLight(haloColour) && MayShow(frame, p.position, g * 0.707f * look.size));
+      float fade = 4.0f * (p.life - p.age) / p.life;
+      if (!std::isfinite(fade)) fade = 0.0f;
+      colour = std::min(1.0f, fade) * colour;
+      if (!drawOmissions.flares)
+        drawFlare(batch, frame, p.position, 0.025f * haloScale, colour, 0.1f);
+      const Vec3 haloHead = haloScale * look.head, haloSide = haloScale * look.side;
+      const Vec3 haloColour = 0.2f * colour;
+      const bool shows =
+          !frame.skipInvisible ||
+          (AddsLight(haloColour) && MayShow(frame, p.position, haloScale * 0.707f * look.size));
       if (shows && !drawOmissions.halos) {
-        writeStrip(*ReserveStrips(batch, 1), p.position, ga, gb, -gb, -ga, haloColour);
+        writeStrip(*ReserveStrips(batch, 1), p.position, haloHead, haloSide, -haloSide, -haloHead,
+                   haloColour);
         CommitStrips(batch, 1);
       }
       bindSprites(batch, &glowTexture);
     }
     if (style.fadingGlow) {
-      if (!drawOmissions.flares) drawFlare(batch, p.position, 0.1f * look.size, col, 0.5f);
+      if (!drawOmissions.flares)
+        drawFlare(batch, frame, p.position, 0.1f * look.size, colour, 0.5f);
       bindSprites(batch, &glowTexture);
     }
   }
   FlushSprites(batch);
 }
 
-SpriteFrame CurrentSpriteFrame() {
+SpriteFrame CurrentSpriteFrame(const Pose& camera) {
   SpriteFrame frame;
-  frame.right = cameraPose.right;
-  frame.up = cameraPose.up;
-  frame.back = cameraPose.back;
-  frame.eye = cameraPose.position;
+  frame.right = camera.right;
+  frame.up = camera.up;
+  frame.back = camera.back;
+  frame.eye = camera.position;
   frame.sizeScale = quality.particleSizeScale;
   frame.skipInvisible = drawShortcuts.skipInvisible;
   frame.fogEnd = 0.0f;

@@ -3,6 +3,7 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/sprite_batch.h"
+#include "math/pose.h"
 #include "math/vec.h"
 
 // What the geometry reads once per frame: the camera, the size scale, and
@@ -15,9 +16,8 @@ struct SpriteFrame {
   float fogEnd = 0;  // depth from which black fog leaves nothing; 0 without fog
 };
 
-// This frame's camera (cameraPose), the detail's size scale and the
-// shortcuts in force.
-SpriteFrame CurrentSpriteFrame();
+// This frame's camera, the detail's size scale and the shortcuts in force.
+SpriteFrame CurrentSpriteFrame(const Pose& camera);
 
 // Fog end of the particle pass with the landscape on; the fog is black.
 constexpr float kParticleFogEnd = 60.0f;
@@ -36,9 +36,9 @@ inline bool AddsLight(Vec3 colour) {
 
 // The particle's sprite as the halo and the flares reuse it.
 struct ParticleLook {
-  float size = 0;  // s, after the fading glow
-  Vec3 colour;     // col (red, green, blue), after twinkle and fading glow
-  Vec3 a, b;       // shape vectors: head and side, both of length 0.707 s
+  float size = 0;   // the sprite's size, after the fading glow
+  Vec3 colour;      // red, green, blue, after the twinkle and the fading glow
+  Vec3 head, side;  // the shape vectors, both armLength = 0.707 size long
   float reach = 0;  // how far the strips reach from the particle's position
 };
 

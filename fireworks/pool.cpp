@@ -7,6 +7,8 @@
 #include "math/random.h"
 #include "render/renderer.h"
 
+ParticlePool particlePool;
+
 namespace {
 
 // The light a rocket or a flash carries until the light pass moves it.

@@ -15,7 +15,6 @@
 #include "saver/settings.h"
 
 ParticlePassTimes lastParticlePassTimes;
-bool particleImmediateMode = false;
 
 namespace {
 // On 2 cores at MAXIMUM, flushing every 2000 to 4000 strips ran best; every
@@ -127,7 +126,7 @@ void UpdateParticles(float dt) {
   }
 }
 
-void UpdateAndDraw(float dt) {
+void UpdateAndDraw(float dt, const Pose& camera) {
   ParticlePool& pool = particlePool;
   const double t0 = threadMs();
   UpdateParticles(dt);
@@ -141,7 +140,7 @@ void UpdateAndDraw(float dt) {
   spriteBatch.immediate = particleImmediateMode;
   spriteBatch.flushEvery = drawShortcuts.flushEarly ? kFlushEveryStrips : 0;
   spriteBatch.sentSinceFlush = 0;
-  DrawParticles(pool, CurrentSpriteFrame(), spriteBatch);
+  DrawParticles(pool, CurrentSpriteFrame(camera), spriteBatch);
 
   glEnable(GL_FOG);
   glDepthMask(GL_TRUE);

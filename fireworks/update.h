@@ -2,7 +2,10 @@
 // model-view matrix set to the camera's view.
 #pragma once
 
-void UpdateAndDraw(float dt);
+#include "math/pose.h"
+
+// The sprites face the camera, and the flares are placed from it.
+void UpdateAndDraw(float dt, const Pose& camera);
 
 // CPU time (of the calling thread) of the last call's passes: the update,
 // and the drawing from the light pass on.
@@ -10,11 +13,6 @@ struct ParticlePassTimes {
   double updateMs = 0, drawMs = 0;
 };
 extern ParticlePassTimes lastParticlePassTimes;
-
-// Sends every sprite strip on its own in immediate mode instead of batching
-// them into client vertex arrays. The pictures are the same; the batches are
-// many times cheaper to send.
-extern bool particleImmediateMode;
 
 // Most trail particles one particle sheds in one step. A one-second step of
 // the densest trail sheds 300; the bound keeps a style without a usable

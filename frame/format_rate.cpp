@@ -1,7 +1,8 @@
 // The rate text: general floating-point conversion with five significant
 // digits, rounded from the float's exact binary value (ties to even), trailing
 // zeros dropped and the decimal point always kept ("60.", "62.5"). Built by
-// hand so that no locale can turn the point into a comma.
+// hand so that no locale can turn the point into a comma. The point after a
+// whole rate is deliberate: it is the rate text's format.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "fireworks/designer.h"
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
+#include "frame/camera.h"
 #include "frame/frame_meter.h"
 #include "landscape/mesh_builder.h"
 #include "landscape/terrain.h"
@@ -14,7 +15,6 @@
 #include "render/draw_switches.h"
 #include "render/mesh_draw.h"
 #include "render/renderer.h"
-#include "saver/saver.h"
 #include "saver/settings.h"
 
 FrameState frameState;
@@ -23,15 +23,15 @@ namespace {
 
 constexpr std::uint32_t kFrameMs = 12;
 
-void MoveCamera(FrameState& f, float dt) {
+void MoveCamera(FrameState& frame, float dt) {
   cameraOrbit.azimuth += dt * 0.049087383f;  // one turn in 128 s
   // The radius follows the clock before its wrap: period 120 s, 10 to 40.
-  cameraOrbit.radius = 25.0f + 15.0f * std::sin(f.bobClock * 0.052359875f);
-  if (f.bobClock > 120.0f) f.bobClock -= 120.0f;
-  f.tiltClock += dt * 0.004f;  // period 250 s
-  if (f.tiltClock > 1.0f) f.tiltClock -= 1.0f;
+  cameraOrbit.radius = 25.0f + 15.0f * std::sin(frame.bobClock * 0.052359875f);
+  if (frame.bobClock > 120.0f) frame.bobClock -= 120.0f;
+  frame.tiltClock += dt * 0.004f;  // period 250 s
+  if (frame.tiltClock > 1.0f) frame.tiltClock -= 1.0f;
   // From level with the orbit centre up to 30 degrees above it.
-  cameraOrbit.polar = kHalfPi - (std::sin(f.tiltClock * kTwoPi) + 1.0f) * 0.5f * 0.52359875f;
+  cameraOrbit.polar = kHalfPi - (std::sin(frame.tiltClock * kTwoPi) + 1.0f) * 0.5f * 0.52359875f;
   clampOrbit(cameraOrbit);
   cameraPose.position = Vec3(0, 12, 0) + orbitOffset(cameraOrbit);
   lookAt(cameraPose, Vec3(0, 10, 0));
@@ -76,38 +76,37 @@ void LoadViewTransform() {
   glTranslatef(-cameraPose.position.x, -cameraPose.position.y, -cameraPose.position.z);
 }
 
-void PaceLaunches(FrameState& f) {
-  f.launchedThisFrame = false;
+void PaceLaunches(FrameState& frame) {
+  frame.launchedThisFrame = false;
   const float interval =
-      ((std::sin(f.launchPhase) + 1.0f) * 0.5f * 20.0f + 10.0f) / quality.launchDivisor;
-  if (!(f.launchTimer > interval)) return;
-  f.launchTimer = 0.0f;
-  f.launchCount += 1;
+      ((std::sin(frame.launchPhase) + 1.0f) * 0.5f * 20.0f + 10.0f) / quality.launchDivisor;
+  if (!(frame.launchTimer > interval)) return;
+  frame.launchTimer = 0.0f;
+  frame.launchCount += 1;
   DesignShell();
   Launch(particlePool, shellRing.recipes[shellRing.index].rocket);
-  if (f.launchCount == 8 && !frameMeter.keepText) SetDisplay(frameMeter, false, 1000);
-  f.launchedThisFrame = true;
+  if (frame.launchCount == 8 && !frameMeter.keepText) SetDisplay(frameMeter, false, 1000);
+  frame.launchedThisFrame = true;
 }
 
 }  // namespace
 
-int RenderFrame(HWND /*window*/) {
-  FrameState& f = frameState;
-  f.frameStart = Sys_Milliseconds();
+int RenderFrame(HDC windowDC) {
+  FrameState& frame = frameState;
+  frame.frameStart = Sys_Milliseconds();
 
   // After a long stop the meter reports the whole gap; the simulation and the
   // clocks below take at most kMaxFrameStep of it, so the trails do not shed
   // a particle per interval for minutes.
-  float dt = Tick(frameMeter, saver.windowDC);
+  float dt = Tick(frameMeter, windowDC);
   if (dt > kMaxFrameStep) dt = kMaxFrameStep;
-  f.dt = dt;
+  frame.dt = dt;
 
-  f.launchTimer += (1.0f - 0.7f * (slowLaunch ? 1.0f : 0.0f)) * dt;
-  f.bobClock += dt;
-  MoveCamera(f, dt);
-  f.launchPhase += dt * 0.1f;
-  if (f.launchPhase > kTwoPi) f.launchPhase -= kTwoPi;
-  // Particle drawing reads the camera's axes from cameraPose.
+  frame.launchTimer += (1.0f - 0.7f * (slowLaunch ? 1.0f : 0.0f)) * dt;
+  frame.bobClock += dt;
+  MoveCamera(frame, dt);
+  frame.launchPhase += dt * 0.1f;
+  if (frame.launchPhase > kTwoPi) frame.launchPhase -= kTwoPi;
 
   SetBackground(renderer, Color4(0, 0, 0, 0));
   BeginFrame(renderer);
@@ -117,13 +116,13 @@ int RenderFrame(HWND /*window*/) {
     if (drawShortcuts.flushEarly) glFlush();
   }
   LoadViewTransform();
-  UpdateAndDraw(dt);
+  UpdateAndDraw(dt, cameraPose);
   EndFrame(renderer);
 
   // After the swap, so designing and launching fall into this frame's sleep.
-  PaceLaunches(f);
+  PaceLaunches(frame);
 
-  const std::uint32_t elapsed = Sys_Milliseconds() - f.frameStart;
+  const std::uint32_t elapsed = Sys_Milliseconds() - frame.frameStart;
   if (elapsed < kFrameMs) Sys_Sleep(kFrameMs - elapsed);
   return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "frame/camera.h"  // the camera this loop moves
 #include "platform/host.h"
 
 struct FrameState {
@@ -21,6 +22,8 @@ struct FrameState {
 // the whole gap.
 constexpr float kMaxFrameStep = 1.0f;
 
-int RenderFrame(HWND window);
+// Draws, swaps and paces one frame; the rate text goes onto windowDC, the
+// device context the saver window's OpenGL context draws into.
+int RenderFrame(HDC windowDC);
 
 extern FrameState frameState;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+FrameMeter frameMeter;
+
 float Tick(FrameMeter& meter, HDC dc) {
   const std::uint32_t now = Sys_Milliseconds();
   if (!meter.started) {
@@ -32,6 +34,7 @@ float Tick(FrameMeter& meter, HDC dc) {
   Dc_SetBkModeTransparent(dc);
   if (meter.showText) {
     Dc_TextOut(dc, 20, 20, meter.text, static_cast<int>(std::strlen(meter.text)));
+    // Deliberate: the unit stands at a fixed place after the rate, "60. (fps)".
     Dc_TextOut(dc, 70, 20, "(fps)", 5);
   }
   meter.textDrawn = meter.showText;

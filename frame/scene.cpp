@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "fireworks/directions.h"
 #include "fireworks/tables.h"
+#include "frame/camera.h"
 #include "frame/frame_loop.h"
+#include "math/directions.h"
 #include "math/pose.h"
 #include "math/random.h"
 #include "platform/host.h"

@@ -13,6 +13,8 @@
 #include "render/texture.h"
 #include "saver/settings.h"
 
+Pose landscapePose;
+Pose placements[kPlacements];
 int placementCount = 0;
 int landscapeLight = kNoLight;  // harmless to recolour until a build takes a slot
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "fireworks/directions.h"
 #include "landscape/mesh_builder.h"
+#include "math/directions.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// Poses place things in the world; the camera is a Pose driven by an Orbit.
+// Poses place things in the world; an Orbit places a point on a sphere about
+// a centre, as the camera is placed.
 #pragma once
 
 #include "math/vec.h"
@@ -25,7 +26,3 @@ struct Orbit {
 
 void clampOrbit(Orbit& orbit);
 Vec3 orbitOffset(const Orbit& orbit);
-
-// The camera. Defined with the other long-lived globals, in start-up order.
-extern Pose cameraPose;
-extern Orbit cameraOrbit;

@@ -2,3 +2,4 @@
 
 DrawShortcuts drawShortcuts;
 DrawOmissions drawOmissions;
+bool particleImmediateMode = false;

@@ -28,3 +28,8 @@ struct DrawOmissions {
 
 extern DrawShortcuts drawShortcuts;
 extern DrawOmissions drawOmissions;
+
+// Sends every sprite strip on its own in immediate mode instead of batching
+// them into client vertex arrays. The pictures are the same; the batches are
+// many times cheaper to send.
+extern bool particleImmediateMode;

@@ -115,7 +115,7 @@ int EndFrame(Renderer& renderer) {
 
 // Slots 8 and 9 are never taken, so a full table answers 9.
 int AddLight(Renderer& renderer, const LightRecord& record) {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kOpenGLLights; ++i) {
     LightRecord& slot = renderer.lights[i];
     if (slot.inUse) continue;
     slot = record;
@@ -141,7 +141,7 @@ int SetLight(Renderer& renderer, int index, const LightRecord& record) {
 
 int RemoveLight(Renderer& renderer, int index) {
   if (!ValidSlot(index) || !renderer.lights[index].inUse) return 0;
-  if (index < 8) {
+  if (index < kOpenGLLights) {
     const GLenum light = static_cast<GLenum>(GL_LIGHT0 + index);
     if (drawShortcuts.darkenRemovedLights) {
       // Its attenuation stays as it was: that too selects the program.

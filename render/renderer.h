@@ -23,8 +23,10 @@ struct RenderContext {
   int colorBits = 0;
 };
 
-// Slots 0..7 can be taken. 8 and 9 are never in use, so 9, the answer of a
+// OpenGL 1.1 promises eight lights, GL_LIGHT0 to GL_LIGHT7: slots 0..7 are
+// those and can be taken. 8 and 9 are never in use, so 9, the answer of a
 // full table, is harmless wherever it is passed back.
+constexpr int kOpenGLLights = 8;
 constexpr int kLightSlots = 10;
 constexpr int kNoLight = 9;
 

@@ -76,7 +76,7 @@ int BindTexture(Texture* texture, bool enable) {
 }
 
 int ApplyLight(int index, const LightRecord& record, Vec3 position) {
-  if (!record.inUse || index < 0 || index > 7) return 1;
+  if (!record.inUse || index < 0 || index >= kOpenGLLights) return 1;
   const GLenum light = GL_LIGHT0 + index;
   const Color4& c = record.colour;
   const float f = record.ambientFactor;

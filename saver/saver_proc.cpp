@@ -25,7 +25,7 @@ LRESULT OnPaint(HWND window) {
     Win_ReleaseDC(window, dc);
     Sys_Sleep(10);
   } else {
-    RenderFrame(window);
+    RenderFrame(saver.windowDC);
   }
   return 0;
 }

@@ -25,7 +25,7 @@ struct SettingOverrides {
   int gamma = -1;
 };
 
-constexpr const char* kSettingsFile = "Kvconfig.ini";
+constexpr const char* kSettingsFile = "Kvconfig.ini";  // spelt so on purpose: the known name
 constexpr const char* kSettingsSection = "param";
 
 void LoadSettings();

@@ -4,6 +4,7 @@
 
 LRESULT OnDestroy(HWND window) {
   ++saver.destroyCount;
+  // The terse text and the generic caption are the saver's own words, on purpose.
   if (saver.destroyCount >= 2) Sys_MessageBox(window, "Destroy error", "Application");
 
   // Each handle is cleared once released, so a repeated destruction message

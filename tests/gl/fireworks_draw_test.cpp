@@ -11,6 +11,7 @@
 #include "fireworks/lens_flare.h"
 #include "fireworks/particle_draw.h"
 #include "fireworks/update.h"
+#include "frame/camera.h"
 #include "platform/headless/headless.h"
 #include "math/pose.h"
 #include "render/draw_switches.h"
@@ -157,34 +158,37 @@ float ElementWidth(const std::vector<FbPolygon>& polys, int flareAt, int e) {
 enum Shape { kStreak, kYoungStreak, kDiamond };
 
 TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
+  // A row names what sets it apart from a plain streak: a star's style,
+  // moving across the view, size 1, half a second old, drawn in 6 triangles.
   struct Case {
     const char* name;
-    bool isTrail, emitsTrail, twinkles, halo, fadingGlow;
-    int childCountMin;
-    Vec3 velocity;
-    float size, age;
-    int triangles;  // as the immediate strips make them
-    Shape shape;
-    bool flare;
+    bool isTrail = false, emitsTrail = false, twinkles = false, halo = false, fadingGlow = false;
+    int childCountMin = 0;
+    Vec3 velocity{4, 1, 0};
+    float size = 1, age = 0.5f;
+    int triangles = 6;  // as the immediate strips make them
+    Shape shape = kStreak;
+    bool flare = false;
   };
   const Case cases[] = {
-      {"streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kStreak, false},
+      {.name = "streak"},
       // Coming closer too, so its glint is lit.
-      {"rocket's streak", false, false, false, false, false, 1, {4, 1, 1}, 1, 0.5f, 6, kStreak, false},
-      {"twinkling diamond", false, false, true, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
-      {"trail particle", true, false, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 6, kDiamond, false},
-      {"trail shedder, no glint", false, true, false, false, false, 0, {4, 1, 0}, 1, 0.5f, 4, kDiamond, false},
-      {"moving at the camera", false, false, false, false, false, 0, {0, 0, 5}, 1, 0.5f, 6, kDiamond, false},
-      {"at rest", false, false, false, false, false, 0, {0, 0, 0}, 1, 0.5f, 6, kDiamond, false},
-      {"zero size streak", false, false, false, false, false, 0, {4, 1, 0}, 0, 0.5f, 6, kStreak, false},
-      {"zero size at rest", false, false, false, false, false, 0, {0, 0, 0}, 0, 0.5f, 6, kDiamond, false},
+      {.name = "rocket's streak", .childCountMin = 1, .velocity = {4, 1, 1}},
+      {.name = "twinkling diamond", .twinkles = true, .shape = kDiamond},
+      {.name = "trail particle", .isTrail = true, .shape = kDiamond},
+      {.name = "trail shedder, no glint", .emitsTrail = true, .triangles = 4, .shape = kDiamond},
+      {.name = "moving at the camera", .velocity = {0, 0, 5}, .shape = kDiamond},
+      {.name = "at rest", .velocity = {0, 0, 0}, .shape = kDiamond},
+      {.name = "zero size streak", .size = 0},
+      {.name = "zero size at rest", .velocity = {0, 0, 0}, .size = 0, .shape = kDiamond},
       // Younger than 0.1 s: the tail reaches as far behind as the head ahead.
-      {"young streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 0.05f, 6, kYoungStreak, false},
+      {.name = "young streak", .age = 0.05f, .shape = kYoungStreak},
       // Older than 1.1 s: the tail no longer grows with age.
-      {"old streak", false, false, false, false, false, 0, {4, 1, 0}, 1, 1.5f, 6, kStreak, false},
-      {"haloed rocket", false, true, false, true, false, 1, {0, 2, 0}, 1, 0.5f, 4 + 2, kDiamond, true},
-      {"haloed star", false, false, false, true, false, 0, {1, 2, 0}, 1, 0.5f, 6 + 2, kStreak, true},
-      {"fading glow", false, false, false, false, true, 0, {1, 2, 0}, 1, 0.5f, 6, kStreak, true},
+      {.name = "old streak", .age = 1.5f},
+      {.name = "haloed rocket", .emitsTrail = true, .halo = true, .childCountMin = 1,
+       .velocity = {0, 2, 0}, .triangles = 4 + 2, .shape = kDiamond, .flare = true},
+      {.name = "haloed star", .halo = true, .velocity = {1, 2, 0}, .triangles = 6 + 2, .flare = true},
+      {.name = "fading glow", .fadingGlow = true, .velocity = {1, 2, 0}, .flare = true},
   };
   // Every strip a kind builds, also those that add nothing (a glint across the view).
   drawShortcuts.skipInvisible = false;
@@ -206,7 +210,7 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       p.isTrail = c.isTrail;
       p.trailTimer = 1e9f;
       particleImmediateMode = mode == 0;
-      sent[mode] = feedback([] { UpdateAndDraw(0); });
+      sent[mode] = feedback([] { UpdateAndDraw(0, cameraPose); });
     }
     const std::vector<FbPolygon>& polys = sent[0];
     // The flare: ten squares of two triangles each after the sprite.
@@ -347,7 +351,7 @@ TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
     loadView();
     Particle& p = addParticle(style, {0, 0, -90}, {1, 2, 3}, 2, c.age);
     p.trailTimer = 1e9f;
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
     ASSERT_GE(polys.size(), 22u + 4u);
     const FbVertex* head = withTexCoord(polys, 0, 0, 0, 1);
     const int haloAt = static_cast<int>(polys.size()) - 2;
@@ -385,12 +389,12 @@ TEST_F(FireworksDraw, FadingGlowAndItsFlareShrinkWithTheLifeLeft) {
     SCOPED_TRACE(age);
     clearPool();
     Particle& p = addParticle(style, {0, 0, -9}, {1, 0, 2}, 2, age);
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
     const float r = (2 - age) / 2;
     const Particle& drawn = particlePool.particles[0];
     SpriteStrip strips[3];
     ParticleLook look;
-    BuildParticleStrips(drawn, 0, CurrentSpriteFrame(), strips, look);
+    BuildParticleStrips(drawn, 0, CurrentSpriteFrame(cameraPose), strips, look);
     EXPECT_FLOAT_EQ(look.size, 2 * r * (0.5f * 2));
     EXPECT_FLOAT_EQ(look.colour.x, r * p.colour.r);
     ASSERT_GE(polys.size(), 20u);
@@ -410,7 +414,7 @@ TEST_F(FireworksDraw, GlintOnlyForParticlesComingCloser) {
       drawShortcuts.skipInvisible = skip;
       clearPool();
       addParticle(style, {0, 0, -10}, {2, 0, vz}, 2, 0.5f);
-      const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+      const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
       // Going away, the glint is black: skipping leaves it out.
       ASSERT_EQ(polys.size(), skip && vz < 0 ? 4u : 6u) << vz;
       if (polys.size() < 6) continue;
@@ -543,7 +547,7 @@ TEST_F(FireworksDraw, DrawingStateWithoutLandscape) {
   addParticle(farStyle, {0, 0, -20}, {1, 0, 2}, 2, 0.5f);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  UpdateAndDraw(0);
+  UpdateAndDraw(0, cameraPose);
   glFinish();
   std::uint8_t centre[3];
   Headless_ReadPixels(kWidth / 2, kHeight / 2, 1, 1, centre);
@@ -599,7 +603,7 @@ TEST_F(FireworksDraw, EachSpriteTakesItsImage) {
   for (const Spot& sp : spots) addParticle(*sp.style, {sp.x, 0, -10}, {0, 0, 0}, 2, 0.5f);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  UpdateAndDraw(0);
+  UpdateAndDraw(0, cameraPose);
   glFinish();
   for (const Spot& sp : spots) {
     std::uint8_t px[3];
@@ -624,7 +628,7 @@ TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
   particlePool.particles[0].hasLight = 1;
   particlePool.lightBindings[3] = {true, AddLight(renderer, LightRecord{}), 0};
   settings.land = true;
-  UpdateAndDraw(0.1f);
+  UpdateAndDraw(0.1f, cameraPose);
   const LightRecord& l = renderer.lights[particlePool.lightBindings[3].lightIndex];
   EXPECT_FLOAT_EQ(l.position.x, 1.1f);
   EXPECT_FLOAT_EQ(l.colour.b, 1.5f * particlePool.particles[0].colour.b);
@@ -670,7 +674,7 @@ TEST_F(FireworksDraw, AFlashInTheFrameOfItsBurstHasItsBirthColour) {
   r.hasLight = 1;
   particlePool.lightBindings[0] = {true, AddLight(renderer, LightRecord{}), 0};
 
-  const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0.02f); });
+  const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0.02f, cameraPose); });
   ASSERT_EQ(particlePool.count, 3);  // the star, its companion and the flash
   const Particle& f = particlePool.particles[0];
   ASSERT_EQ(f.style, &flash);
@@ -726,7 +730,7 @@ TEST_F(FireworksDraw, ArraysAndImmediateModeDrawTheSamePixels) {
       glClearColor(0, 0, 0, 0);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       loadView();
-      UpdateAndDraw(0.033f);
+      UpdateAndDraw(0.033f, cameraPose);
       glFinish();
       pixels[mode].resize(kWidth * kHeight * 4);
       glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels[mode].data());
@@ -783,7 +787,7 @@ TEST_F(FireworksDraw, SkippingKeepsEverySpriteThatShows) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glEnable(GL_FOG);  // as the landscape pass leaves it
       loadView();
-      UpdateAndDraw(0);
+      UpdateAndDraw(0, cameraPose);
       pixels[skip].resize(kWidth * kHeight * 4);
       glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels[skip].data());
     }
@@ -797,7 +801,7 @@ TEST_F(FireworksDraw, SkippingKeepsEverySpriteThatShows) {
     addParticle(style, c.position, c.velocity, 2, 0.5f);
     glEnable(GL_FOG);
     loadView();
-    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0); });
+    const std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
     if (!c.lit) {
       EXPECT_EQ(polys.size(), 0u);
     } else if (c.strips >= 0) {

@@ -175,7 +175,7 @@ class FrameLoopGl : public SaverWindowTest {
     std::uint32_t before = 0;
     for (int i = 0; i < count; ++i) {
       before = Sys_Milliseconds();
-      EXPECT_EQ(RenderFrame(window_), 1);
+      EXPECT_EQ(RenderFrame(saver.windowDC), 1);
     }
     return Sys_Milliseconds() - before;
   }
