@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libgtk-3-dev libstb-dev
-  dpkg-dev file
+  dpkg-dev file python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # The Windows build: mingw-w64's posix compilers, stb, GoogleTest's sources.
