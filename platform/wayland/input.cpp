@@ -1,0 +1,146 @@
+// The seat's keyboard and pointer: any key, button or wheel turn, or the
+// pointer moving beyond the close rule, ends a full-screen run; the cursor
+// is hidden over the saver's surfaces.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/wayland/wayland_local.h"
+
+namespace {
+
+// Pointer motion within this many pixels of where the pointer was is not a
+// request to close: hands resting on a desk jiggle the mouse.
+constexpr double kMotionSlack = 4;
+
+bool Ours(wl_surface* surface) {
+  if (!surface) return false;
+  if (host.saverWindow && host.saverWindow->surface == surface) return true;
+  return OutputOfSurface(surface) != nullptr;
+}
+
+int ScaleOf(wl_surface* surface) {
+  if (host.saverWindow && host.saverWindow->surface == surface) return host.saverWindow->scale;
+  Output* o = OutputOfSurface(surface);
+  return o ? o->scale : 1;
+}
+
+void RequestClose() {
+  if (host.showing) host.closeRequested = true;
+}
+
+// Where the pointer is, in the pixels of the surface it is over. The first
+// place seen is the origin; leaving it by more than the slack, or turning up
+// over another of our surfaces (another output), closes.
+void PointerAt(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
+  if (!Ours(surface)) return;
+  const double scale = ScaleOf(surface);
+  const double x = wl_fixed_to_double(sx) * scale, y = wl_fixed_to_double(sy) * scale;
+  if (!host.motionOriginSet) {
+    host.motionOriginSet = true;
+    host.motionSurface = surface;
+    host.motionX = x;
+    host.motionY = y;
+    return;
+  }
+  if (surface != host.motionSurface || std::fabs(x - host.motionX) > kMotionSlack ||
+      std::fabs(y - host.motionY) > kMotionSlack)
+    RequestClose();
+}
+
+// ---- wl_pointer
+
+void OnEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
+  host.pointerSurface = surface;
+  host.pointerSerial = serial;
+  UpdateCursor();
+  PointerAt(surface, sx, sy);
+}
+
+void OnLeave(void*, wl_pointer*, uint32_t, wl_surface*) { host.pointerSurface = nullptr; }
+
+void OnMotion(void*, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) { PointerAt(host.pointerSurface, sx, sy); }
+
+void OnButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+  if (state == WL_POINTER_BUTTON_STATE_PRESSED && Ours(host.pointerSurface)) RequestClose();
+}
+
+// A wheel turn is a button on other window systems, and closes as one.
+void OnAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t value) {
+  if (value != 0 && Ours(host.pointerSurface)) RequestClose();
+}
+
+void OnFrame(void*, wl_pointer*) {}
+void OnAxisSource(void*, wl_pointer*, uint32_t) {}
+void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void OnAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
+
+const wl_pointer_listener kPointerListener = {OnEnter,  OnLeave,      OnMotion,   OnButton,      OnAxis,
+                                              OnFrame, OnAxisSource, OnAxisStop, OnAxisDiscrete, nullptr};
+
+// ---- wl_keyboard
+
+void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
+void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// Keys held when the saver appears come with the enter event and do not
+// count; a key pressed afterwards does, whichever one.
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED) RequestClose();
+}
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnKeyboardEnter, OnKeyboardLeave,
+                                                OnKey,    OnModifiers,     OnRepeatInfo};
+
+// ---- wl_seat: devices come and go (a headless seat has none until a
+// virtual one appears)
+
+void OnCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
+  const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+  const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+  if (pointer && !host.pointer) {
+    host.pointer = wl_seat_get_pointer(seat);
+    wl_pointer_add_listener(host.pointer, &kPointerListener, nullptr);
+  } else if (!pointer && host.pointer) {
+    wl_pointer_release(host.pointer);
+    host.pointer = nullptr;
+    host.pointerSurface = nullptr;
+  }
+  if (keyboard && !host.keyboard) {
+    host.keyboard = wl_seat_get_keyboard(seat);
+    wl_keyboard_add_listener(host.keyboard, &kKeyboardListener, nullptr);
+  } else if (!keyboard && host.keyboard) {
+    wl_keyboard_release(host.keyboard);
+    host.keyboard = nullptr;
+  }
+}
+
+void OnSeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
+
+}  // namespace
+
+void BindSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version) {
+  host.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, 5u)));
+  wl_seat_add_listener(host.seat, &kSeatListener, nullptr);
+}
+
+void ReleaseInput() {
+  if (host.pointer) wl_pointer_release(host.pointer);
+  if (host.keyboard) wl_keyboard_release(host.keyboard);
+  host.pointer = nullptr;
+  host.keyboard = nullptr;
+  host.pointerSurface = nullptr;
+}
+
+// A null cursor surface hides the cursor; there is no theme to show one
+// again, and the saver shows it only as its surfaces go, when the
+// compositor's own cursor returns anyway.
+void UpdateCursor() {
+  if (!host.pointer || !Ours(host.pointerSurface)) return;
+  if (host.cursorCount < 0) wl_pointer_set_cursor(host.pointer, host.pointerSerial, nullptr, 0, 0);
+}

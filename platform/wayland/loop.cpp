@@ -1,0 +1,82 @@
+// The saver window's message loop: paint messages back to back while the
+// window is invalid, timers between them, the compositor's events between
+// every two messages, and the close and destruction path.
+#include <algorithm>
+
+#include "platform/common/allocator.h"
+#include "platform/wayland/wayland_local.h"
+
+namespace {
+
+void FireDueTimers(HostWindow* w) {
+  std::uint32_t now = Sys_Milliseconds();
+  for (HostTimer& t : w->timers) {
+    if (t.id == 0 || static_cast<std::int32_t>(now - t.due) < 0) continue;
+    // A late timer fires once, as a coalesced timer message does.
+    t.due = now + t.periodMs;
+    Dispatch(w, WM_TIMER, t.id, 0);
+    if (w->destroyed) return;
+  }
+}
+
+// Milliseconds until the next timer, or -1 for none.
+int UntilNextTimer(const HostWindow* w) {
+  std::uint32_t now = Sys_Milliseconds();
+  int wait = -1;
+  for (const HostTimer& t : w->timers) {
+    if (t.id == 0) continue;
+    std::int32_t left = static_cast<std::int32_t>(t.due - now);
+    if (left < 0) left = 0;
+    if (wait < 0 || left < wait) wait = left;
+  }
+  return wait;
+}
+
+}  // namespace
+
+LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam) {
+  return ScreenSaverProc(w, message, wParam, lParam);
+}
+
+LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM, LPARAM) {
+  if (!window) return 0;
+  switch (message) {
+    case WM_PAINT:
+      // What painting does by default: the window is valid again.
+      window->invalid = false;
+      return 0;
+    case WM_CLOSE:
+      DestroySaverWindow(window);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int RunSaverWindow(HostWindow* w) {
+  AllocatorTrim trim;
+  Dispatch(w, WM_CREATE, 0, 0);
+  if (!StopRequested()) ShowSaverWindow(w);
+  while (!host.quitPosted) {
+    if (w->destroyed) break;  // a saver that forgets to post the quit message must not hang us
+    if (StopRequested() || host.closeRequested) {
+      DrainSignalPipe();
+      // As the screen-saver library closes its window: a close request that
+      // the saver hands to the default procedure, which destroys the window.
+      Dispatch(w, WM_CLOSE, 0, 0);
+      if (!w->destroyed) DestroySaverWindow(w);
+      continue;
+    }
+    DispatchPending();
+    if (StopRequested() || host.closeRequested) continue;
+    FireDueTimers(w);
+    if (w->destroyed || StopRequested()) continue;
+    if (w->invalid) {
+      Dispatch(w, WM_PAINT, 0, 0);
+      ReturnFreedMemory(trim, Sys_Milliseconds());
+      continue;
+    }
+    WaitForWork(UntilNextTimer(w));
+  }
+  return host.failed ? 1 : host.exitCode;
+}

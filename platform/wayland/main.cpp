@@ -1,0 +1,57 @@
+// korvella-wayland: the screen saver on Wayland. Full screen on every
+// output, started by the desktop's idle tool or by itself when the seat is
+// idle, or the settings dialog.
+#include <cstdio>
+
+#include "frame/frame_meter.h"
+#include "platform/common/allocator.h"
+#include "platform/wayland/launch_options.h"
+#include "platform/wayland/wayland_local.h"
+#include "saver/settings.h"
+
+namespace {
+
+int RunSaver(const LaunchOptions& options) {
+  TuneAllocatorForFrames();
+  if (!ConnectDisplay()) return 2;
+  InstallStopSignals();
+  settingOverrides = options.settings;
+  frameMeter.keepText = options.fps;
+  host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
+  HostWindow* window = CreateSaverSurfaces();
+  int code = 2;
+  if (window) code = RunSaverWindow(window);
+  else if (host.failed) code = 1;
+  // Stopped by a signal: the teardown is done, so end by that signal.
+  if (stopSignal) EndBySignal(stopSignal);
+  return code;
+}
+
+int RunWhenIdle(const LaunchOptions& options, int argc, char** argv) {
+  if (!ConnectDisplay()) return 2;
+  InstallStopSignals();
+  int code = RunIdleLoop(options.idleSeconds, argc, argv);
+  if (stopSignal) EndBySignal(stopSignal);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LaunchOptions options = ParseLaunchOptions(argc, argv);
+  switch (options.mode) {
+    case LaunchMode::Help:
+      std::fputs(LaunchUsage(), stdout);
+      return 0;
+    case LaunchMode::Error:
+      std::fprintf(stderr, "korvella-wayland: %s\n", options.error.c_str());
+      return 2;
+    case LaunchMode::Configure:
+      std::fputs("korvella-wayland: the settings dialog is not built into this host yet; use korvella /c\n", stderr);
+      return 2;
+    case LaunchMode::Idle:
+      return RunWhenIdle(options, argc, argv);
+    default:
+      return RunSaver(options);
+  }
+}

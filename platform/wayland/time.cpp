@@ -1,0 +1,20 @@
+// The tick count and sleeping.
+#include <time.h>
+
+#include <cerrno>
+
+#include "platform/wayland/wayland_local.h"
+
+std::uint32_t Sys_Milliseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(ms);  // wraps like a 32-bit tick count
+}
+
+void Sys_Sleep(std::uint32_t ms) {
+  timespec left = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  // A stop signal cuts the sleep short: after it nothing more is drawn.
+  while (nanosleep(&left, &left) != 0 && errno == EINTR && !StopRequested()) {
+  }
+}

@@ -1,0 +1,166 @@
+// The Wayland host's own records: the connection and its globals, the
+// outputs with a surface each, the saver's window on one of them, and the
+// stop conditions that end a drawing run.
+#pragma once
+
+#include <EGL/egl.h>
+#include <wayland-client.h>
+#include <wayland-egl.h>
+
+#include <csignal>
+#include <cstdint>
+
+#include "platform/host.h"
+
+struct zwlr_layer_shell_v1;
+struct zwlr_layer_surface_v1;
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
+
+constexpr int kMaxOutputs = 16;
+constexpr int kMaxTimers = 4;
+constexpr int kOutputNameChars = 63;
+
+struct HostTimer {
+  unsigned id = 0;  // 0: slot free
+  unsigned periodMs = 0;
+  std::uint32_t due = 0;
+};
+
+// A black buffer the size of an output, for the outputs the saver does not
+// draw on; its memory is zero pages that nobody writes.
+struct BlackBuffer {
+  wl_buffer* buffer = nullptr;
+  int width = 0, height = 0;
+};
+
+struct Output {
+  wl_output* output = nullptr;  // null: slot free
+  std::uint32_t globalName = 0;
+  zxdg_output_v1* xdgOutput = nullptr;
+  char name[kOutputNameChars + 1] = "";
+  int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
+  int scale = 1;
+  bool described = false;  // its first done event arrived
+
+  // Its overlay surface, once the saver shows.
+  wl_surface* surface = nullptr;
+  zwlr_layer_surface_v1* layer = nullptr;
+  int width = 0, height = 0;  // as configured, in surface coordinates
+  bool configured = false;
+  bool drawing = false;  // the saver's output: its surface is the saver window's
+  BlackBuffer black;
+};
+
+struct HostWindow {
+  Output* output = nullptr;  // the output drawn on; null for a toplevel on an unknown output
+  wl_surface* surface = nullptr;
+  xdg_surface* xdgSurface = nullptr;  // the full-screen toplevel, where there is no layer shell
+  xdg_toplevel* toplevel = nullptr;
+  bool configured = false;
+  int surfaceWidth = 0, surfaceHeight = 0;  // surface coordinates
+  int scale = 1;
+  int width = 0, height = 0;  // buffer pixels: what the saver sees
+
+  wl_egl_window* eglWindow = nullptr;
+  EGLSurface eglSurface = EGL_NO_SURFACE;
+  int pixelFormat = 0;  // 1-based once set
+
+  HDC dc = nullptr;  // the window's own context, for its whole life
+  bool invalid = true;
+  bool destroyed = false;
+  HostTimer timers[kMaxTimers];
+};
+
+struct WaylandHost {
+  wl_display* display = nullptr;
+  wl_registry* registry = nullptr;
+  wl_compositor* compositor = nullptr;
+  wl_shm* shm = nullptr;
+  wl_seat* seat = nullptr;
+  zwlr_layer_shell_v1* layerShell = nullptr;
+  xdg_wm_base* wmBase = nullptr;
+  zxdg_output_manager_v1* xdgOutputManager = nullptr;
+  ext_idle_notifier_v1* idleNotifier = nullptr;
+  org_kde_kwin_idle* kdeIdle = nullptr;
+  wl_keyboard* keyboard = nullptr;
+  wl_pointer* pointer = nullptr;
+
+  Output outputs[kMaxOutputs];
+  const char* wantedOutput = nullptr;  // --output NAME, or null for the first
+  bool showing = false;  // the saver's surfaces exist: a new output gets a black one
+
+  HostWindow* saverWindow = nullptr;
+  int cursorCount = 0;  // the cursor show count; hidden when < 0
+  wl_surface* pointerSurface = nullptr;  // the surface the pointer is over, ours or not
+  std::uint32_t pointerSerial = 0;       // of its enter event, for setting the cursor
+  bool motionOriginSet = false;
+  double motionX = 0, motionY = 0;  // buffer pixels of the surface the origin is on
+  wl_surface* motionSurface = nullptr;
+
+  bool quitPosted = false;
+  int exitCode = 0;
+  bool closeRequested = false;  // input
+  bool failed = false;          // the compositor, the surface or the output went away; said on stderr
+  bool surfaceClosed = false;   // the compositor closed the saver's surface; said once the batch is read
+  int signalPipe[2] = {-1, -1};
+};
+
+extern WaylandHost host;
+extern volatile std::sig_atomic_t stopSignal;  // the signal that asked us to stop, or 0
+
+// The run must end now, without drawing anything more.
+inline bool StopRequested() { return stopSignal != 0 || host.failed; }
+
+// ---- connection.cpp
+// Connects and binds the globals, with the outputs described; false (with
+// its line on stderr) when there is no compositor to talk to.
+bool ConnectDisplay();
+// Ends the run because something the saver needs went away: one line, status 1.
+void Fail(const char* what);
+// Reads and dispatches what the compositor sent, without blocking; false
+// once the connection is gone (Fail has been called).
+bool DispatchPending();
+// Waits for the compositor, a stop signal or timeoutMs (-1: no limit).
+void WaitForWork(int timeoutMs);
+void DisconnectDisplay();
+Output* OutputOfSurface(wl_surface* surface);
+
+// ---- input.cpp
+void BindSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+void ReleaseInput();
+void UpdateCursor();  // the cursor over our surfaces, after the show count changed
+
+// ---- surfaces.cpp
+// The saver window on the chosen output and black surfaces on the others,
+// each configured; null (with its line on stderr) when that cannot be done.
+HostWindow* CreateSaverSurfaces();
+void AddBlackSurface(Output& output);  // for an output that appears while the saver shows
+void RemoveOutputSurface(Output& output);
+void ShowSaverWindow(HostWindow* w);  // the first frame's commit makes it appear
+void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the surfaces
+// The window's size changed (toplevel configure): resize its buffers.
+void ResizeSaverWindow(HostWindow* w, int surfaceWidth, int surfaceHeight);
+
+// ---- loop.cpp
+int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
+LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
+
+// ---- signals.cpp
+void InstallStopSignals();       // SIGTERM, SIGINT, SIGHUP set stopSignal (unless ignored at start)
+bool SignalIgnored(int number);  // its disposition is SIG_IGN
+void EndBySignal(int number);    // default action, raised again; returns only if that does not end us
+void DrainSignalPipe();
+
+// ---- glimp_egl.cpp
+void ReleaseEglSurface(HostWindow* w);
+
+// ---- idle.cpp
+// --idle: waits for the seat to be idle, runs one saver as a child process,
+// and again; the exit code when it ends.
+int RunIdleLoop(int seconds, int argc, char** argv);
