@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libgtk-3-dev libstb-dev
+  libwayland-dev wayland-protocols libwayland-bin
   dpkg-dev file python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )
@@ -15,6 +16,9 @@ windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev googlet
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool x11-utils x11-xserver-utils x11-apps xscreensaver
     desktop-file-utils libxml2-utils groff-base lintian)
+  # The Wayland host's tests: headless compositors (cage needs Xwayland to start),
+  # screenshots, keys, idleness.
+  packages+=(sway grim wtype swayidle cage xwayland)
   # The Windows build's tests run under wine (64-bit only) on Xvfb.
   packages+=("${windows[@]}" wine wine64 unzip)
 fi

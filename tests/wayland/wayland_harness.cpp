@@ -1,0 +1,353 @@
+#include "wayland_harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr const char* kTestUser = "korvella-test";
+constexpr int kCompositorStartMs = 10000;
+constexpr int kGrimMs = 10000;
+
+std::uint32_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+TestAccount FindAccount() {
+  TestAccount account;
+  if (geteuid() != 0) {
+    account.uid = geteuid();
+    account.gid = getegid();
+    return account;
+  }
+  passwd* entry = getpwnam(kTestUser);
+  if (!entry) {
+    // A system account without a home: it only runs the compositor and clients.
+    std::string command = std::string("useradd -M -r -s /usr/sbin/nologin -d /nonexistent ") + kTestUser +
+                          " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !getpwnam(kTestUser)) {
+      account.error = std::string("cannot create the user ") + kTestUser;
+      return account;
+    }
+    entry = getpwnam(kTestUser);
+  }
+  if (!entry) {
+    account.error = std::string("no user ") + kTestUser;
+    return account;
+  }
+  account.uid = entry->pw_uid;
+  account.gid = entry->pw_gid;
+  account.switchUser = true;
+  return account;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return remove(path); }
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// P6 with maxval 255, as grim writes it.
+Screenshot ParsePpm(const std::string& data) {
+  Screenshot shot;
+  std::istringstream in(data);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return shot;
+  in.get();
+  const std::size_t size = static_cast<std::size_t>(width) * height * 3;
+  const std::size_t offset = static_cast<std::size_t>(in.tellg());
+  if (data.size() < offset + size) return shot;
+  shot.width = width;
+  shot.height = height;
+  shot.rgb.assign(data.begin() + offset, data.begin() + offset + size);
+  return shot;
+}
+
+}  // namespace
+
+const TestAccount& Account() {
+  static const TestAccount account = FindAccount();
+  return account;
+}
+
+bool RuntimeFolder::Make() {
+  char pattern[] = "/tmp/korvella-wayland-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  path = pattern;
+  const TestAccount& a = Account();
+  return chmod(path.c_str(), 0700) == 0 && chown(path.c_str(), a.uid, a.gid) == 0;
+}
+
+RuntimeFolder::~RuntimeFolder() {
+  if (!path.empty()) nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::uint32_t Screenshot::At(int x, int y) const {
+  const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+  return (p[0] << 16) | (p[1] << 8) | p[2];
+}
+
+int Screenshot::CountColoured(int top) const {
+  int count = 0;
+  for (int y = top; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+      count += !(p[0] == p[1] && p[1] == p[2]);
+    }
+  return count;
+}
+
+int Screenshot::CountOtherThan(std::uint32_t colour) const {
+  int count = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) count += At(x, y) != colour;
+  return count;
+}
+
+int Screenshot::CountDifferent(const Screenshot& other) const {
+  if (width != other.width || height != other.height) return width * height;
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    count += rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2];
+  return count;
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& args, const RuntimeFolder& folder,
+                         const std::map<std::string, std::string>& environment, bool pipes) {
+  Reset();
+  static int serial = 0;
+  stderrPath = folder.path + "/stderr-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  int in[2] = {-1, -1}, out[2] = {-1, -1};
+  if (pipes && (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)) return false;
+  std::vector<std::string> env;
+  for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
+  std::vector<char*> argv, envp;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const TestAccount& account = Account();
+  pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    setpgid(0, 0);  // so a terminal's signals reach only the test
+    int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0) dup2(err, 2);
+    int null = open("/dev/null", O_RDWR);
+    dup2(pipes ? in[0] : null, 0);
+    dup2(pipes ? out[1] : null, 1);
+    if (err >= 0 && account.switchUser && fchown(err, account.uid, account.gid) != 0) _exit(126);
+    if (account.switchUser &&
+        (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
+      _exit(126);
+    if (chdir(folder.path.c_str()) != 0) _exit(126);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (pipes) {
+    close(in[0]);
+    close(out[1]);
+    stdinFd = in[1];
+    stdoutFd = out[0];
+  }
+  return true;
+}
+
+bool ChildProcess::WaitExit(int timeoutMs) {
+  if (pid < 0) return exited;
+  const std::uint32_t start = NowMs();
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      exited = true;
+      pid = -1;
+      return true;
+    }
+    if (static_cast<int>(NowMs() - start) >= timeoutMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool ChildProcess::Running() { return pid > 0 && !WaitExit(0); }
+
+void ChildProcess::Signal(int number) {
+  if (pid > 0) kill(pid, number);
+}
+
+std::string ChildProcess::Stderr() const { return ReadWhole(stderrPath); }
+
+std::string ChildProcess::ReadLine(int timeoutMs) {
+  std::string line;
+  const std::uint32_t start = NowMs();
+  while (stdoutFd >= 0) {
+    const int left = timeoutMs - static_cast<int>(NowMs() - start);
+    pollfd fd = {stdoutFd, POLLIN, 0};
+    if (left <= 0 || poll(&fd, 1, left) <= 0) return "";
+    char c = 0;
+    if (read(stdoutFd, &c, 1) != 1) return "";
+    if (c == '\n') return line;
+    line += c;
+  }
+  return line;
+}
+
+void ChildProcess::Reset() {
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  pid = -1;
+  exited = false;
+  status = 0;
+  if (stdinFd >= 0) close(stdinFd);
+  if (stdoutFd >= 0) close(stdoutFd);
+  stdinFd = stdoutFd = -1;
+}
+
+bool Compositor::Start(const std::vector<std::string>& cageClient) {
+  if (!Account().error.empty() || !folder.Make()) return false;
+  std::map<std::string, std::string> env = {
+      {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
+      {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
+      {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)}};
+  std::vector<std::string> args;
+  if (kind == CompositorKind::Sway) {
+    const std::string config = folder.path + "/sway.conf";
+    std::ofstream(config) << "output HEADLESS-1 resolution 1024x768 position 0 0\n"
+                             "output HEADLESS-2 resolution 800x600 position 1024 0\n";
+    args = {SWAY_BINARY, "-c", config};
+  } else {
+    args = {CAGE_BINARY, "--"};
+    args.insert(args.end(), cageClient.begin(), cageClient.end());
+  }
+  if (!process.Start(args, folder, env)) return false;
+  // Ready once its socket is there and answers.
+  return PollUntil(
+      [&] {
+        DIR* dir = opendir(folder.path.c_str());
+        if (!dir) return false;
+        while (dirent* e = readdir(dir)) {
+          std::string name = e->d_name;
+          if (name.rfind("wayland-", 0) == 0 && name.find('.') == std::string::npos) socket = name;
+        }
+        closedir(dir);
+        if (socket.empty() || !process.Running()) return false;
+        return kind == CompositorKind::Cage || Swaymsg({"-t", "get_version"});
+      },
+      kCompositorStartMs);
+}
+
+void Compositor::Stop() {
+  if (process.Running()) {
+    process.Signal(SIGTERM);
+    if (!process.WaitExit(5000)) process.Reset();
+  }
+  process.Reset();
+}
+
+std::map<std::string, std::string> Compositor::ClientEnvironment() const {
+  return {{"XDG_RUNTIME_DIR", folder.path},
+          {"WAYLAND_DISPLAY", socket},
+          {"PATH", "/usr/bin:/bin"},
+          {"HOME", folder.path},
+          {"XDG_CONFIG_HOME", folder.path + "/config"},
+          {"GALLIUM_DRIVER", "llvmpipe"}};
+}
+
+bool Compositor::Swaymsg(const std::vector<std::string>& args) const {
+  // swaymsg finds the compositor through its socket in the runtime folder.
+  std::string ipc;
+  if (DIR* dir = opendir(folder.path.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (std::strncmp(e->d_name, "sway-ipc.", 9) == 0) ipc = folder.path + "/" + e->d_name;
+    closedir(dir);
+  }
+  if (ipc.empty()) return false;
+  std::vector<std::string> command = {SWAYMSG_BINARY, "-s", ipc};
+  command.insert(command.end(), args.begin(), args.end());
+  ChildProcess run;
+  if (!run.Start(command, folder, ClientEnvironment()) || !run.WaitExit(5000)) return false;
+  return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+Screenshot Compositor::Grab(const std::string& output) const {
+  static int serial = 0;
+  const std::string path = folder.path + "/shot-" + std::to_string(++serial) + ".ppm";
+  std::vector<std::string> args = {GRIM_BINARY, "-t", "ppm"};
+  if (!output.empty()) args.insert(args.end(), {"-o", output});
+  args.push_back(path);
+  ChildProcess grim;
+  Screenshot shot;
+  if (grim.Start(args, folder, ClientEnvironment()) && grim.WaitExit(kGrimMs) && WIFEXITED(grim.status) &&
+      WEXITSTATUS(grim.status) == 0)
+    shot = ParsePpm(ReadWhole(path));
+  unlink(path.c_str());
+  return shot;
+}
+
+bool VirtualInput::Start(const Compositor& compositor) {
+  return process.Start({VIRTUAL_INPUT_BINARY}, compositor.folder, compositor.ClientEnvironment(), true) &&
+         process.ReadLine(kCompositorStartMs) == "ready";
+}
+
+bool VirtualInput::Send(const std::string& command) {
+  const std::string line = command + "\n";
+  if (process.stdinFd < 0 || write(process.stdinFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return false;
+  return process.ReadLine(5000) == "ok";
+}
+
+bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
+  const std::uint32_t start = NowMs();
+  for (;;) {
+    if (done()) return true;
+    if (static_cast<int>(NowMs() - start) >= timeoutMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+::testing::AssertionResult ExitedWith(int status, int code) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == code) return ::testing::AssertionSuccess();
+  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(status);
+  return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+}
+
+::testing::AssertionResult EndedBySignal(int status, int number) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == number) return ::testing::AssertionSuccess();
+  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(status);
+  return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+}
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  if (!text.empty() && text.back() != '\n') ++lines;
+  return lines;
+}
+
+std::string KorvellaWayland() { return KORVELLA_WAYLAND_BINARY; }

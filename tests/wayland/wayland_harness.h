@@ -1,0 +1,107 @@
+// What the Wayland end-to-end tests share: a headless compositor of their
+// own (sway, or cage for a compositor without the layer shell) run as an
+// unprivileged user, the program as that user's child process, screenshots
+// with grim, and a virtual keyboard and pointer.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// Who runs the compositor and the clients: the test's own unprivileged
+// account when the tests run as root (sway refuses root), otherwise the
+// current user.
+struct TestAccount {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool switchUser = false;
+  std::string error;  // why there is none
+};
+const TestAccount& Account();
+
+// A folder of mode 0700 that the account owns: XDG_RUNTIME_DIR, the
+// settings folder, the screenshots. Removed with its contents.
+struct RuntimeFolder {
+  std::string path;
+  bool Make();
+  ~RuntimeFolder();
+};
+
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row 0 at the top
+  std::uint32_t At(int x, int y) const;  // 0xRRGGBB
+  // Pixels below `top` whose channels are not all equal: fireworks, not the
+  // white rate text, black or the compositor's grey.
+  int CountColoured(int top = 0) const;
+  int CountOtherThan(std::uint32_t colour) const;  // 0xRRGGBB
+  int CountNotBlack() const { return CountOtherThan(0); }
+  int CountDifferent(const Screenshot& other) const;  // pixels that differ; all when the sizes do
+};
+
+struct ChildProcess {
+  pid_t pid = -1;
+  int status = 0;
+  bool exited = false;
+  std::string stderrPath;
+  int stdinFd = -1, stdoutFd = -1;  // with pipes: ours to write and read
+
+  // Runs args as the account in folder, with only the given environment.
+  bool Start(const std::vector<std::string>& args, const RuntimeFolder& folder,
+             const std::map<std::string, std::string>& environment, bool pipes = false);
+  bool WaitExit(int timeoutMs);  // true once it has ended; status holds the wait status
+  bool Running();
+  void Signal(int number);
+  std::string Stderr() const;
+  // One line from its stdout (without the newline); empty on timeout or end.
+  std::string ReadLine(int timeoutMs);
+  void Reset();  // kills it by its pid if still running, forgets it
+  ~ChildProcess() { Reset(); }
+};
+
+enum class CompositorKind { Sway, Cage };
+
+struct Compositor {
+  CompositorKind kind = CompositorKind::Sway;
+  int outputs = 1;  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right
+  RuntimeFolder folder;
+  ChildProcess process;
+  std::string socket;  // wayland-N
+
+  // cage runs `cageClient` as its one client; sway runs none.
+  bool Start(const std::vector<std::string>& cageClient = {});
+  void Stop();
+  ~Compositor() { Stop(); }
+  // The environment of a client of this compositor.
+  std::map<std::string, std::string> ClientEnvironment() const;
+  // A whole-layout or one-output screenshot; empty on failure. Headless
+  // sway draws its cursor into the output, so the cursor is in it.
+  Screenshot Grab(const std::string& output = "") const;
+  bool Swaymsg(const std::vector<std::string>& args) const;
+  std::string SettingsFile() const { return folder.path + "/config/korvella/Kvconfig.ini"; }
+};
+
+// The virtual keyboard and pointer helper, started before the program so
+// that the seat has both devices from the start.
+struct VirtualInput {
+  ChildProcess process;
+  bool Start(const Compositor& compositor);
+  bool Send(const std::string& command);  // true once the compositor took it
+};
+
+bool PollUntil(const std::function<bool()>& done, int timeoutMs);
+
+// The wait status of a run that ended by itself with this exit code, or by
+// this signal after its teardown.
+::testing::AssertionResult ExitedWith(int status, int code);
+::testing::AssertionResult EndedBySignal(int status, int number);
+
+// Lines in a text (a trailing newline ends the last one).
+int LineCount(const std::string& text);
+
+std::string KorvellaWayland();  // the program under test
