@@ -11,49 +11,7 @@
 
 namespace {
 
-constexpr int kStartMs = 30000;  // GL start-up on loaded cores is slow
-constexpr int kInputCloseMs = 2000;
-constexpr int kSignalMs = 1000;
-constexpr int kTextBottom = 60;  // the rate text sits in the top left corner
-constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not noise
-
-class WaylandE2E : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(Account().error.empty()) << Account().error;
-    compositor.outputs = Outputs();
-    ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
-    ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr();
-    // The pointer rests in the middle of the first output.
-    ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
-  }
-  virtual int Outputs() const { return 1; }
-  int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }
-
-  bool Launch(const std::vector<std::string>& args) {
-    std::vector<std::string> command = {KorvellaWayland()};
-    command.insert(command.end(), args.begin(), args.end());
-    return korvella.Start(command, compositor.folder, compositor.ClientEnvironment());
-  }
-
-  // Fireworks on the output: coloured pixels below the rate text, in two
-  // screenshots that differ.
-  ::testing::AssertionResult ShowsFireworks(const std::string& output = "") {
-    Screenshot first;
-    if (!PollUntil([&] { return (first = compositor.Grab(output)).CountColoured(kTextBottom) > kFireworks; },
-                   kStartMs))
-      return ::testing::AssertionFailure() << "no fireworks on '" << output << "' (" << first.CountColoured(kTextBottom)
-                                           << " coloured pixels); stderr: " << korvella.Stderr();
-    Screenshot second;
-    if (!PollUntil([&] { return (second = compositor.Grab(output)).CountDifferent(first) > kFireworks; }, 5000))
-      return ::testing::AssertionFailure() << "the picture on '" << output << "' does not change";
-    return ::testing::AssertionSuccess();
-  }
-
-  Compositor compositor;
-  VirtualInput input;
-  ChildProcess korvella;
-};
+using WaylandE2E = WaylandTest;
 
 TEST_F(WaylandE2E, DrawsFireworksFullScreenAndStopsBySigterm) {
   ASSERT_TRUE(Launch({"/s", "--detail", "mid"}));

@@ -351,3 +351,29 @@ int LineCount(const std::string& text) {
 }
 
 std::string KorvellaWayland() { return KORVELLA_WAYLAND_BINARY; }
+
+void WaylandTest::SetUp() {
+  ASSERT_TRUE(Account().error.empty()) << Account().error;
+  compositor.outputs = Outputs();
+  ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
+  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr();
+  ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
+}
+
+bool WaylandTest::Launch(const std::vector<std::string>& args) {
+  std::vector<std::string> command = {KorvellaWayland()};
+  command.insert(command.end(), args.begin(), args.end());
+  return korvella.Start(command, compositor.folder, compositor.ClientEnvironment());
+}
+
+::testing::AssertionResult WaylandTest::ShowsFireworks(const std::string& output, int timeoutMs) {
+  Screenshot first;
+  if (!PollUntil([&] { return (first = compositor.Grab(output)).CountColoured(kTextBottom) > kFireworks; },
+                 timeoutMs))
+    return ::testing::AssertionFailure() << "no fireworks on '" << output << "' (" << first.CountColoured(kTextBottom)
+                                         << " coloured pixels); stderr: " << korvella.Stderr();
+  Screenshot second;
+  if (!PollUntil([&] { return (second = compositor.Grab(output)).CountDifferent(first) > kFireworks; }, 5000))
+    return ::testing::AssertionFailure() << "the picture on '" << output << "' does not change";
+  return ::testing::AssertionSuccess();
+}

@@ -105,3 +105,26 @@ bool PollUntil(const std::function<bool()>& done, int timeoutMs);
 int LineCount(const std::string& text);
 
 std::string KorvellaWayland();  // the program under test
+
+constexpr int kStartMs = 30000;  // GL start-up on loaded cores is slow
+constexpr int kInputCloseMs = 2000;
+constexpr int kSignalMs = 1000;
+constexpr int kTextBottom = 60;  // the rate text sits in the top left corner
+constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not noise
+
+// A headless sway with the virtual devices, the pointer resting in the
+// middle of the first output, and the program: every end-to-end test's start.
+class WaylandTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  virtual int Outputs() const { return 1; }
+  int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }
+  bool Launch(const std::vector<std::string>& args);
+  // Fireworks on the output: coloured pixels below the rate text, in two
+  // screenshots that differ.
+  ::testing::AssertionResult ShowsFireworks(const std::string& output = "", int timeoutMs = kStartMs);
+
+  Compositor compositor;
+  VirtualInput input;
+  ChildProcess korvella;
+};
