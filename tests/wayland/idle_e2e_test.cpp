@@ -18,28 +18,37 @@ int MsSince(Clock::time_point start) {
 using WaylandIdle = WaylandTest;
 
 TEST_F(WaylandIdle, StartsAfterTheIdleTimeEndsOnAKeyAndWaitsAgain) {
+  // The saver's first frames are a black sky with no fireworks yet: what
+  // shows it is absent is the compositor's own background, all but the cursor.
+  const Screenshot empty = compositor.Grab();
+  ASSERT_GT(empty.width, 0);
+  const auto desktopShows = [&] { return compositor.Grab().CountOtherThan(empty.At(0, 0)) < 1000; };
   const Clock::time_point launched = Clock::now();
   ASSERT_TRUE(Launch({"--idle", "2"}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  EXPECT_EQ(compositor.Grab().CountColoured(), 0) << "drawing before the seat was idle for 2 s";
+  while (MsSince(launched) < 1600) {
+    ASSERT_TRUE(desktopShows()) << "showing " << MsSince(launched) << " ms after the start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_TRUE(ShowsFireworks());
   EXPECT_GE(MsSince(launched), 2000);
 
   ASSERT_TRUE(input.Send("key"));
   const Clock::time_point pressed = Clock::now();
-  EXPECT_TRUE(PollUntil([&] { return compositor.Grab().CountColoured() == 0; }, kInputCloseMs))
-      << "the key did not end the run";
+  EXPECT_TRUE(PollUntil(desktopShows, kInputCloseMs)) << "the key did not end the run";
   EXPECT_TRUE(korvella.Running()) << "it stopped waiting: " << korvella.Stderr();
-  // Nothing until the seat has been idle for 2 s again.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  EXPECT_EQ(compositor.Grab().CountColoured(), 0) << "started again before the seat was idle";
+  // Nothing until the seat has been idle for 2 s again: a run that came
+  // back at once would show within this.
+  while (MsSince(pressed) < 1600) {
+    ASSERT_TRUE(desktopShows()) << "started again " << MsSince(pressed) << " ms after the key";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   ASSERT_TRUE(ShowsFireworks());
   EXPECT_GE(MsSince(pressed), 2000);
 
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kSignalMs + 1000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
-  EXPECT_TRUE(PollUntil([&] { return compositor.Grab().CountColoured() == 0; }, 2000)) << "the run outlived it";
+  EXPECT_TRUE(PollUntil(desktopShows, 2000)) << "the run outlived it";
 }
 
 }  // namespace
