@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/posix/printable.h"
-#include "platform/posix/setting_options.h"
+#include "platform/posix/command_line.h"
 
 namespace {
 
@@ -18,40 +18,6 @@ LaunchOptions Fail(std::string message) {
   // Arguments and the environment may hold any bytes: keep the line one line.
   options.error = Printable(message);
   return options;
-}
-
-// Windows hosts spell switches "/s", "-s", "/S", and glue the window to the
-// switch as "/p:123"; the daemon uses "-root" and "--root" alike.
-bool IsSwitch(const char* arg, char letter, const char** glued) {
-  if ((arg[0] != '/' && arg[0] != '-') || std::tolower(static_cast<unsigned char>(arg[1])) != letter)
-    return false;
-  if (arg[2] == '\0') {
-    *glued = nullptr;
-    return true;
-  }
-  if (arg[2] == ':') {
-    *glued = arg + 3;
-    return true;
-  }
-  return false;
-}
-
-bool IsLongOption(const char* arg, const char* name, const char** glued) {
-  const char* body = arg;
-  if (body[0] != '-') return false;
-  ++body;
-  if (body[0] == '-') ++body;
-  std::size_t length = std::strlen(name);
-  if (std::strncmp(body, name, length) != 0) return false;
-  if (body[length] == '\0') {
-    *glued = nullptr;
-    return true;
-  }
-  if (body[length] == '=') {
-    *glued = body + length + 1;
-    return true;
-  }
-  return false;
 }
 
 // Options every hack of the daemon takes; here they have no meaning, so they
@@ -70,28 +36,6 @@ bool IsIgnoredStandardOption(const char* arg, bool* takesValue) {
       return true;
     }
   return false;
-}
-
-// --detail, --landscape, ... in any of the long forms. True when arg is one
-// of them; error is then empty or says why its value is wrong.
-bool SettingOption(const char* arg, int argc, const char* const* argv, int* i, SettingOverrides* overrides,
-                   std::string* error) {
-  if (arg[0] != '-') return false;
-  std::string name = arg + (arg[1] == '-' ? 2 : 1);
-  const char* value = nullptr;
-  std::string glued;
-  const std::size_t equals = name.find('=');
-  if (equals != std::string::npos) {
-    glued = name.substr(equals + 1);
-    name.resize(equals);
-    value = glued.c_str();
-  }
-  const SettingOptionKind kind = KindOfSettingOption(name.c_str());
-  if (kind == SettingOptionKind::None) return false;
-  const std::string spelled = std::string(arg).substr(0, std::string(arg).find('='));
-  if (kind == SettingOptionKind::Valued && !value && *i + 1 < argc) value = argv[++*i];
-  ApplySettingOption(name.c_str(), spelled.c_str(), value, overrides, error);
-  return true;
 }
 
 // Digits only, at most 5 of them.
@@ -193,7 +137,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
       options.fps = true;
     } else if (IsIgnoredStandardOption(arg, &takesValue)) {
       if (takesValue && ++i >= argc) return Fail(std::string(arg) + " needs a value");
-    } else if (SettingOption(arg, argc, argv, &i, &options.settings, &settingError)) {
+    } else if (TakeSettingOption(argc, argv, &i, &options.settings, &settingError)) {
       if (!settingError.empty()) return Fail(settingError);
       overridden = arg;
     } else {

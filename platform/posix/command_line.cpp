@@ -1,9 +1,9 @@
-#include "platform/common/command_line.h"
+#include "platform/posix/command_line.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "platform/common/setting_options.h"
+#include "platform/posix/setting_options.h"
 
 bool IsSwitch(const char* arg, char letter, const char** glued) {
   if ((arg[0] != '/' && arg[0] != '-') || std::tolower(static_cast<unsigned char>(arg[1])) != letter)
