@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/common/text_overlay.h"
-#include "platform/x11/format_choice.h"
+#include "platform/posix/format_choice.h"
 #include "platform/x11/x11_local.h"
 
 struct HostGLContext {

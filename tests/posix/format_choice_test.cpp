@@ -1,4 +1,4 @@
-#include "platform/x11/format_choice.h"
+#include "platform/posix/format_choice.h"
 
 #include <gtest/gtest.h>
 
