@@ -10,7 +10,7 @@
 
 #include "ext-idle-notify-v1-client.h"
 #include "kde-idle-client.h"
-#include "platform/common/printable.h"
+#include "platform/posix/printable.h"
 #include "platform/wayland/wayland_local.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
@@ -148,6 +148,8 @@ const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
 }  // namespace
 
+bool StopRequested() { return stopSignal != 0 || host.failed; }
+
 void Fail(const char* what) {
   if (host.failed) return;
   host.failed = true;
@@ -210,8 +212,8 @@ void WaitForWork(int timeoutMs) {
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) break;
   wl_display_flush(d);
-  pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {host.signalPipe[0], POLLIN, 0}};
-  int count = host.signalPipe[0] >= 0 ? 2 : 1;
+  pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+  int count = StopSignalFd() >= 0 ? 2 : 1;
   int ready = poll(fds, count, timeoutMs);
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
     wl_display_read_events(d);

@@ -8,7 +8,7 @@
 
 #include "platform/common/text_overlay.h"
 #include "platform/wayland/wayland_local.h"
-#include "platform/x11/format_choice.h"
+#include "platform/posix/format_choice.h"
 
 struct HostGLContext {
   EGLContext context = EGL_NO_CONTEXT;

@@ -15,7 +15,7 @@
 
 #include "ext-idle-notify-v1-client.h"
 #include "kde-idle-client.h"
-#include "platform/common/command_line.h"
+#include "platform/posix/command_line.h"
 #include "platform/wayland/wayland_local.h"
 
 extern char** environ;
@@ -75,7 +75,7 @@ int WaitForRun(pid_t pid) {
       kill(pid, stopSignal);
     }
     if (passedOn && Sys_Milliseconds() - stopAt > kChildStopMs) kill(pid, SIGKILL);
-    DrainSignalPipe();
+    DrainStopSignalFd();
     if (!host.failed)
       WaitForWork(50);
     else

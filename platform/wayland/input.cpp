@@ -10,10 +10,6 @@
 
 namespace {
 
-// Pointer motion within this many pixels of where the pointer was is not a
-// request to close: hands resting on a desk jiggle the mouse.
-constexpr double kMotionSlack = 4;
-
 bool Ours(wl_surface* surface) {
   if (!surface) return false;
   if (host.saverWindow && host.saverWindow->surface == surface) return true;
@@ -30,23 +26,17 @@ void RequestClose() {
   if (host.showing) host.closeRequested = true;
 }
 
-// Where the pointer is, in the pixels of the surface it is over. The first
-// place seen is the origin; leaving it by more than the slack, or turning up
-// over another of our surfaces (another output), closes.
+// Where the pointer is, in the pixels of the surface it is over, judged by
+// the close rule. The first place seen (the enter event as the surfaces
+// appear) is where it rests; turning up over another of our surfaces means
+// it went to another output, which is always far.
 void PointerAt(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
   if (!Ours(surface)) return;
-  const double scale = ScaleOf(surface);
-  const double x = wl_fixed_to_double(sx) * scale, y = wl_fixed_to_double(sy) * scale;
-  if (!host.motionOriginSet) {
-    host.motionOriginSet = true;
-    host.motionSurface = surface;
-    host.motionX = x;
-    host.motionY = y;
-    return;
-  }
-  if (surface != host.motionSurface || std::fabs(x - host.motionX) > kMotionSlack ||
-      std::fabs(y - host.motionY) > kMotionSlack)
-    RequestClose();
+  const int scale = ScaleOf(surface);
+  const int x = static_cast<int>(std::lround(wl_fixed_to_double(sx) * scale));
+  const int y = static_cast<int>(std::lround(wl_fixed_to_double(sy) * scale));
+  if (!host.restSurface) host.restSurface = surface;
+  if (surface != host.restSurface || PointerMoveCloses(host.pointerRest, x, y)) RequestClose();
 }
 
 // ---- wl_pointer

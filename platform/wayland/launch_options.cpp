@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/command_line.h"
-#include "platform/common/printable.h"
+#include "platform/posix/command_line.h"
+#include "platform/posix/printable.h"
 
 namespace {
 

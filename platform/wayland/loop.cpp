@@ -1,35 +1,17 @@
 // The saver window's message loop: paint messages back to back while the
 // window is invalid, timers between them, the compositor's events between
 // every two messages, and the close and destruction path.
-#include <algorithm>
-
-#include "platform/common/allocator.h"
+#include "platform/posix/allocator.h"
 #include "platform/wayland/wayland_local.h"
 
 namespace {
 
 void FireDueTimers(HostWindow* w) {
-  std::uint32_t now = Sys_Milliseconds();
-  for (HostTimer& t : w->timers) {
-    if (t.id == 0 || static_cast<std::int32_t>(now - t.due) < 0) continue;
-    // A late timer fires once, as a coalesced timer message does.
-    t.due = now + t.periodMs;
-    Dispatch(w, WM_TIMER, t.id, 0);
+  const std::uint32_t now = Sys_Milliseconds();
+  while (unsigned id = Timers_TakeDue(w->timers, now)) {
+    Dispatch(w, WM_TIMER, id, 0);
     if (w->destroyed) return;
   }
-}
-
-// Milliseconds until the next timer, or -1 for none.
-int UntilNextTimer(const HostWindow* w) {
-  std::uint32_t now = Sys_Milliseconds();
-  int wait = -1;
-  for (const HostTimer& t : w->timers) {
-    if (t.id == 0) continue;
-    std::int32_t left = static_cast<std::int32_t>(t.due - now);
-    if (left < 0) left = 0;
-    if (wait < 0 || left < wait) wait = left;
-  }
-  return wait;
 }
 
 }  // namespace
@@ -60,7 +42,7 @@ int RunSaverWindow(HostWindow* w) {
   while (!host.quitPosted) {
     if (w->destroyed) break;  // a saver that forgets to post the quit message must not hang us
     if (StopRequested() || host.closeRequested) {
-      DrainSignalPipe();
+      DrainStopSignalFd();
       // As the screen-saver library closes its window: a close request that
       // the saver hands to the default procedure, which destroys the window.
       Dispatch(w, WM_CLOSE, 0, 0);
@@ -76,7 +58,7 @@ int RunSaverWindow(HostWindow* w) {
       ReturnFreedMemory(trim, Sys_Milliseconds());
       continue;
     }
-    WaitForWork(UntilNextTimer(w));
+    WaitForWork(Timers_Until(w->timers, Sys_Milliseconds()));
   }
   return host.failed ? 1 : host.exitCode;
 }

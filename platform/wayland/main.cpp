@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "frame/frame_meter.h"
-#include "platform/common/allocator.h"
+#include "platform/gtk/gtk_host.h"
+#include "platform/posix/allocator.h"
 #include "platform/wayland/launch_options.h"
 #include "platform/wayland/wayland_local.h"
 #include "saver/settings.h"
@@ -47,8 +48,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "korvella-wayland: %s\n", options.error.c_str());
       return 2;
     case LaunchMode::Configure:
-      std::fputs("korvella-wayland: the settings dialog is not built into this host yet; use korvella /c\n", stderr);
-      return 2;
+      return Gtk_RunConfigurationDialog();
     case LaunchMode::Idle:
       return RunWhenIdle(options, argc, argv);
     default:

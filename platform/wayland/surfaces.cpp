@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/common/dc.h"
-#include "platform/common/printable.h"
+#include "platform/posix/dc.h"
+#include "platform/posix/printable.h"
 #include "platform/wayland/wayland_local.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
@@ -93,7 +93,7 @@ void OnLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
   if (w && w->output == o) {
     if (w->configured) ResizeSaverWindow(w, o->width, o->height);
     w->configured = true;
-  } else {
+  } else if (host.shown) {
     ShowBlack(*o);
   }
 }
@@ -274,7 +274,12 @@ void ResizeSaverWindow(HostWindow* w, int surfaceWidth, int surfaceHeight) {
 }
 
 void ShowSaverWindow(HostWindow*) {
-  // Nothing to map: the first buffer swap attaches and commits the frame.
+  // The other outputs turn black now, after the saver's creation message, so
+  // that a message box from start-up is not hidden under them; the saver's
+  // own surface appears with its first buffer swap.
+  host.shown = true;
+  for (Output& o : host.outputs)
+    if (o.configured && !o.drawing && o.layer) ShowBlack(o);
   wl_display_flush(host.display);
 }
 
@@ -282,6 +287,7 @@ void DestroySaverWindow(HostWindow* w) {
   if (w->destroyed) return;
   w->destroyed = true;
   host.showing = false;
+  host.shown = false;
   // Hidden first, as a closing window is, so that a message box from the
   // destruction handler shows and takes input.
   for (Output& o : host.outputs) {
@@ -294,7 +300,7 @@ void DestroySaverWindow(HostWindow* w) {
   w->xdgSurface = nullptr;
   if (host.display) wl_display_flush(host.display);
   Dispatch(w, WM_DESTROY, 0, 0);
-  for (HostTimer& t : w->timers) t = HostTimer();
+  Timers_KillAll(w->timers);
   ReleaseEglSurface(w);
   const bool toplevelSurface = w->surface && !OutputOfSurface(w->surface);
   for (Output& o : host.outputs) {

@@ -7,10 +7,14 @@
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
-#include <csignal>
 #include <cstdint>
 
+#include "platform/common/close_rules.h"
 #include "platform/host.h"
+#include "platform/posix/stop_signals.h"
+#include "platform/posix/timers.h"
+
+struct DialogWidgets;  // platform/gtk/dialog.cpp
 
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
@@ -23,14 +27,7 @@ struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
 
 constexpr int kMaxOutputs = 16;
-constexpr int kMaxTimers = 4;
 constexpr int kOutputNameChars = 63;
-
-struct HostTimer {
-  unsigned id = 0;  // 0: slot free
-  unsigned periodMs = 0;
-  std::uint32_t due = 0;
-};
 
 // A black buffer the size of an output, for the outputs the saver does not
 // draw on; its memory is zero pages that nobody writes.
@@ -74,7 +71,10 @@ struct HostWindow {
   HDC dc = nullptr;  // the window's own context, for its whole life
   bool invalid = true;
   bool destroyed = false;
-  HostTimer timers[kMaxTimers];
+  WindowTimers timers;
+
+  // ---- the configuration dialog's handle (platform/gtk) carries only this
+  DialogWidgets* dialog = nullptr;
 };
 
 struct WaylandHost {
@@ -99,25 +99,24 @@ struct WaylandHost {
   int cursorCount = 0;  // the cursor show count; hidden when < 0
   wl_surface* pointerSurface = nullptr;  // the surface the pointer is over, ours or not
   std::uint32_t pointerSerial = 0;       // of its enter event, for setting the cursor
-  bool motionOriginSet = false;
-  double motionX = 0, motionY = 0;  // buffer pixels of the surface the origin is on
-  wl_surface* motionSurface = nullptr;
+  // Closing on pointer motion: where the pointer rested, in the pixels of
+  // the surface it was over then (an enter event says where that is).
+  PointerRest pointerRest;
+  wl_surface* restSurface = nullptr;
 
   bool quitPosted = false;
   int exitCode = 0;
   bool closeRequested = false;  // input
   bool failed = false;          // the compositor, the surface or the output went away; said on stderr
   bool surfaceClosed = false;   // the compositor closed the saver's surface; said once the batch is read
-  int signalPipe[2] = {-1, -1};
+  bool shown = false;           // ShowSaverWindow ran: the black outputs may show
 };
 
 extern WaylandHost host;
-extern volatile std::sig_atomic_t stopSignal;  // the signal that asked us to stop, or 0
-
-// The run must end now, without drawing anything more.
-inline bool StopRequested() { return stopSignal != 0 || host.failed; }
 
 // ---- connection.cpp
+// StopRequested (platform/posix/stop_signals.h): a stop signal, or something
+// the run needs went away.
 // Connects and binds the globals, with the outputs described; false (with
 // its line on stderr) when there is no compositor to talk to.
 bool ConnectDisplay();
@@ -150,12 +149,6 @@ void ResizeSaverWindow(HostWindow* w, int surfaceWidth, int surfaceHeight);
 // ---- loop.cpp
 int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
 LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
-
-// ---- signals.cpp
-void InstallStopSignals();       // SIGTERM, SIGINT, SIGHUP set stopSignal (unless ignored at start)
-bool SignalIgnored(int number);  // its disposition is SIG_IGN
-void EndBySignal(int number);    // default action, raised again; returns only if that does not end us
-void DrainSignalPipe();
 
 // ---- glimp_egl.cpp
 void ReleaseEglSurface(HostWindow* w);

@@ -1,6 +1,6 @@
 // The window services of host.h over the saver's surface: its size in
 // buffer pixels, its timers, invalidation, the cursor and the quit message.
-#include "platform/common/dc.h"
+#include "platform/posix/dc.h"
 #include "platform/wayland/wayland_local.h"
 
 namespace {
@@ -34,23 +34,11 @@ void Win_ReleaseDC(HWND, HDC) {
 
 unsigned Win_SetTimer(HWND window, unsigned id, unsigned periodMs) {
   if (!window || window->destroyed) return 0;
-  if (id == 0) id = 0x7000;  // a window timer needs a nonzero id
-  HostTimer* slot = nullptr;
-  for (HostTimer& t : window->timers)
-    if (t.id == id) slot = &t;
-  for (HostTimer& t : window->timers)
-    if (!slot && t.id == 0) slot = &t;
-  if (!slot) return 0;
-  slot->id = id;
-  slot->periodMs = periodMs ? periodMs : 1;
-  slot->due = Sys_Milliseconds() + slot->periodMs;
-  return id;
+  return Timers_Set(window->timers, id, periodMs, Sys_Milliseconds());
 }
 
 void Win_KillTimer(HWND window, unsigned id) {
-  if (!window) return;
-  for (HostTimer& t : window->timers)
-    if (t.id == id) t = HostTimer();
+  if (window) Timers_Kill(window->timers, id);
 }
 
 void Win_Invalidate(HWND window, bool) {
