@@ -35,6 +35,17 @@ if(TARGET korvella)
   install(FILES ${KORVELLA_PACKAGING_OUT}/korvella DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# The Wayland host is an ordinary program on the PATH: the desktop's idle
+# tool starts it by name.
+if(TARGET korvella-wayland)
+  install(TARGETS korvella-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korvella-wayland\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
+
 install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.desktop
@@ -54,8 +65,18 @@ add_custom_command(
   COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/changelog
   DEPENDS ${KORVELLA_PACKAGING_DIR}/changelog
   VERBATIM)
-add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz ${KORVELLA_PACKAGING_OUT}/changelog.gz)
+add_custom_command(
+  OUTPUT ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/korvella-wayland.6 ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6
+  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6
+  DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella-wayland.6
+  VERBATIM)
+add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz ${KORVELLA_PACKAGING_OUT}/changelog.gz
+  ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz)
 install(FILES ${KORVELLA_PACKAGING_OUT}/korvella.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(TARGET korvella-wayland)
+  install(FILES ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 # What Debian's policy asks of every package's documentation folder.
 install(FILES ${KORVELLA_PACKAGING_DIR}/copyright ${KORVELLA_PACKAGING_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvella)
@@ -75,7 +96,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "kinds, with halos, lens flares and lights on the scene, seen from a slowly"
   "circling viewpoint, optionally above a fractal landscape. Runs as a display"
   "mode of the XScreenSaver daemon, full screen on its own, or as its settings"
-  "dialog (korvella /c).")
+  "dialog (korvella /c). On Wayland desktops korvella-wayland covers every"
+  "output, started by the desktop's idle tool or by itself when the seat is"
+  "idle.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: cpack builds it, its dependencies cover every library
-# the program links, apt accepts it, and unpacked into a scratch root it
-# holds the program where the daemon looks, with a valid description for the
-# daemon's settings program, manual page and desktop entries; lintian finds
-# no error or warning in it.
+# the programs link (korvella and, where built, korvella-wayland), apt
+# accepts it, and unpacked into a scratch root it holds the program where the
+# daemon looks, with a valid description for the daemon's settings program,
+# manual pages and desktop entries; lintian finds no error or warning in it.
 #
 #   package_test.sh BUILD_DIR
 set -euo pipefail
@@ -36,19 +36,27 @@ check_layout "$root/usr"
 echo "installed files:"
 (cd "$root" && find . ! -type d | sed 's|^\.||' | sort)
 
-# Every library the program needs comes with a package it depends on.
+# The Wayland host, where this build has it: a program on the PATH.
+wayland=
+if [ -x "$build/platform/wayland/korvella-wayland" ]; then
+  wayland=$root/usr/bin/korvella-wayland
+  [ -x "$wayland" ] && [ ! -L "$wayland" ] || fail "the package holds no program /usr/bin/korvella-wayland"
+fi
+
+# Every library the programs need comes with a package it depends on.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-binary=$root/usr/libexec/xscreensaver/korvella
-sonames=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-[ -n "$sonames" ] || fail "readelf found no libraries the program needs"
-for soname in $sonames; do
-  packages=$(dpkg-query -S "*/$multiarch/$soname" 2>/dev/null | sed 's/[:,].*//' | sort -u)
-  [ -n "$packages" ] || fail "no installed package holds $soname"
-  found=
-  for p in $packages; do
-    grep -qxF "$p" <<<"$depend_names" && found=$p
+for binary in "$root/usr/libexec/xscreensaver/korvella" $wayland; do
+  sonames=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  [ -n "$sonames" ] || fail "readelf found no libraries that $binary needs"
+  for soname in $sonames; do
+    packages=$(dpkg-query -S "*/$multiarch/$soname" 2>/dev/null | sed 's/[:,].*//' | sort -u)
+    [ -n "$packages" ] || fail "no installed package holds $soname"
+    found=
+    for p in $packages; do
+      grep -qxF "$p" <<<"$depend_names" && found=$p
+    done
+    [ -n "$found" ] || fail "$soname (from $packages, for $(basename "$binary")) is not among the dependencies: $depends"
   done
-  [ -n "$found" ] || fail "$soname (from $packages) is not among the dependencies: $depends"
 done
 
 # apt can install it here: all dependencies resolve (simulated, nothing changes).
@@ -92,9 +100,14 @@ lintian --fail-on error,warning,info --display-info "$deb" >"$scratch/lintian.lo
   fail "lintian: $(grep -v 'root privileges' "$scratch/lintian.log")"
 grep -v 'root privileges' "$scratch/lintian.log" || true
 
-# The manual page, section 6, formats without a warning.
-man_page=$root/usr/share/man/man6/korvella.6.gz
-zcat "$man_page" | grep -q '^\.TH KORVELLA 6 ' || fail "the manual page is not in section 6"
-warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff failed on the manual page"
-[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+# The manual pages, section 6, format without a warning.
+pages=(korvella)
+[ -n "$wayland" ] && pages+=(korvella-wayland)
+for page in "${pages[@]}"; do
+  man_page=$root/usr/share/man/man6/$page.6.gz
+  title=$(tr 'a-z' 'A-Z' <<<"$page")
+  zcat "$man_page" | grep -q "^\.TH $title 6 " || fail "the manual page of $page is not in section 6"
+  warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff failed on the manual page of $page"
+  [ -z "$warnings" ] || fail "the manual page of $page has warnings: $warnings"
+done
 echo "PASS"
