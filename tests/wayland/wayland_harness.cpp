@@ -156,8 +156,9 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const RuntimeFold
     int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err >= 0) dup2(err, 2);
     int null = open("/dev/null", O_RDWR);
+    int outFile = stdoutPath.empty() ? null : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(pipes ? in[0] : null, 0);
-    dup2(pipes ? out[1] : null, 1);
+    dup2(pipes ? out[1] : outFile, 1);
     if (err >= 0 && account.switchUser && fchown(err, account.uid, account.gid) != 0) _exit(126);
     if (account.switchUser &&
         (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
@@ -238,7 +239,8 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
   std::vector<std::string> args;
   if (kind == CompositorKind::Sway) {
     const std::string config = folder.path + "/sway.conf";
-    std::ofstream(config) << "output HEADLESS-1 resolution 1024x768 position 0 0\n"
+    std::ofstream(config) << "xwayland disable\n"
+                             "output HEADLESS-1 resolution 1024x768 position 0 0\n"
                              "output HEADLESS-2 resolution 800x600 position 1024 0\n";
     args = {SWAY_BINARY, "-c", config};
   } else {
@@ -279,7 +281,7 @@ std::map<std::string, std::string> Compositor::ClientEnvironment() const {
           {"GALLIUM_DRIVER", "llvmpipe"}};
 }
 
-bool Compositor::Swaymsg(const std::vector<std::string>& args) const {
+bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* output) const {
   // swaymsg finds the compositor through its socket in the runtime folder.
   std::string ipc;
   if (DIR* dir = opendir(folder.path.c_str())) {
@@ -291,8 +293,13 @@ bool Compositor::Swaymsg(const std::vector<std::string>& args) const {
   std::vector<std::string> command = {SWAYMSG_BINARY, "-s", ipc};
   command.insert(command.end(), args.begin(), args.end());
   ChildProcess run;
-  if (!run.Start(command, folder, ClientEnvironment()) || !run.WaitExit(5000)) return false;
-  return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+  static int serial = 0;
+  run.stdoutPath = folder.path + "/swaymsg-" + std::to_string(++serial);
+  const bool ok = run.Start(command, folder, ClientEnvironment()) && run.WaitExit(5000) && WIFEXITED(run.status) &&
+                  WEXITSTATUS(run.status) == 0;
+  if (output) *output = ReadWhole(run.stdoutPath);
+  unlink(run.stdoutPath.c_str());
+  return ok;
 }
 
 Screenshot Compositor::Grab(const std::string& output) const {

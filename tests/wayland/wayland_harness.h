@@ -49,6 +49,7 @@ struct ChildProcess {
   int status = 0;
   bool exited = false;
   std::string stderrPath;
+  std::string stdoutPath;  // set before Start: stdout goes there (without pipes)
   int stdinFd = -1, stdoutFd = -1;  // with pipes: ours to write and read
 
   // Runs args as the account in folder, with only the given environment.
@@ -82,7 +83,8 @@ struct Compositor {
   // A whole-layout or one-output screenshot; empty on failure. Headless
   // sway draws its cursor into the output, so the cursor is in it.
   Screenshot Grab(const std::string& output = "") const;
-  bool Swaymsg(const std::vector<std::string>& args) const;
+  // Runs swaymsg; true when it succeeded, with what it printed in output.
+  bool Swaymsg(const std::vector<std::string>& args, std::string* output = nullptr) const;
   std::string SettingsFile() const { return folder.path + "/config/korvella/Kvconfig.ini"; }
 };
 
