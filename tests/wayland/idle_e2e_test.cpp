@@ -17,12 +17,16 @@ int MsSince(Clock::time_point start) {
 
 using WaylandIdle = WaylandTest;
 
+// The saver's first frames are a black sky with no fireworks yet: what
+// shows it is absent is the compositor's own background, all but the cursor.
+bool DesktopShows(const Compositor& compositor, std::uint32_t background) {
+  return compositor.Grab().CountOtherThan(background) < 1000;
+}
+
 TEST_F(WaylandIdle, StartsAfterTheIdleTimeEndsOnAKeyAndWaitsAgain) {
-  // The saver's first frames are a black sky with no fireworks yet: what
-  // shows it is absent is the compositor's own background, all but the cursor.
   const Screenshot empty = compositor.Grab();
   ASSERT_GT(empty.width, 0);
-  const auto desktopShows = [&] { return compositor.Grab().CountOtherThan(empty.At(0, 0)) < 1000; };
+  const auto desktopShows = [&] { return DesktopShows(compositor, empty.At(0, 0)); };
   const Clock::time_point launched = Clock::now();
   ASSERT_TRUE(Launch({"--idle", "2"}));
   while (MsSince(launched) < 1600) {
@@ -49,6 +53,21 @@ TEST_F(WaylandIdle, StartsAfterTheIdleTimeEndsOnAKeyAndWaitsAgain) {
   ASSERT_TRUE(korvella.WaitExit(kSignalMs + 1000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
   EXPECT_TRUE(PollUntil(desktopShows, 2000)) << "the run outlived it";
+}
+
+// Without --idle it is what the desktop's idle tool starts, as the README
+// tells sway users: swayidle -w timeout N 'korvella-wayland /s'.
+TEST_F(WaylandIdle, SwayidleStartsTheSaverAndAKeyEndsIt) {
+  const Screenshot empty = compositor.Grab();
+  ASSERT_GT(empty.width, 0);
+  ChildProcess swayidle;
+  ASSERT_TRUE(swayidle.Start({SWAYIDLE_BINARY, "-w", "timeout", "1", KorvellaWayland() + " /s"}, compositor.folder,
+                             compositor.ClientEnvironment()));
+  ASSERT_TRUE(ShowsFireworks()) << swayidle.Stderr();
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_TRUE(PollUntil([&] { return DesktopShows(compositor, empty.At(0, 0)); }, kInputCloseMs))
+      << "the key did not end the saver";
+  EXPECT_TRUE(swayidle.Running()) << swayidle.Stderr();
 }
 
 }  // namespace

@@ -128,6 +128,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoOutputs{"named", {"/s", "--output", "HEADLESS-2"}, "HEADLESS-2", "HEADLESS-1", 300}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An output of scale 2: the saver draws at its real pixels, not at half of
+// them scaled up by the compositor.
+class WaylandScaled : public WaylandTest {
+ protected:
+  int Scale() const override { return 2; }
+};
+
+TEST_F(WaylandScaled, DrawsAtTheOutputsRealPixels) {
+  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_TRUE(ShowsFireworks());
+  const Screenshot shot = compositor.Grab();
+  ASSERT_EQ(shot.width, 1024);
+  ASSERT_EQ(shot.height, 768);
+  // Drawn at half the size and doubled, every aligned 2 x 2 block would be
+  // one colour; the saver's own pixels differ within many of them.
+  int mixed = 0;
+  for (int y = kTextBottom; y + 1 < shot.height; y += 2)
+    for (int x = 0; x + 1 < shot.width; x += 2) {
+      const std::uint32_t c = shot.At(x, y);
+      mixed += shot.At(x + 1, y) != c || shot.At(x, y + 1) != c || shot.At(x + 1, y + 1) != c;
+    }
+  EXPECT_GT(mixed, kFireworks);
+}
+
 TEST_F(WaylandE2E, AnOutputThatDoesNotExistIsOneLine) {
   ASSERT_TRUE(Launch({"/s", "--output", "HDMI-A-9"}));
   ASSERT_TRUE(korvella.WaitExit(5000));

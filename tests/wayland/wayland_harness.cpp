@@ -240,8 +240,10 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
   if (kind == CompositorKind::Sway) {
     const std::string config = folder.path + "/sway.conf";
     std::ofstream(config) << "xwayland disable\n"
-                             "output HEADLESS-1 resolution 1024x768 position 0 0\n"
-                             "output HEADLESS-2 resolution 800x600 position 1024 0\n";
+                             "output HEADLESS-1 resolution 1024x768 position 0 0 scale "
+                          << scale << "\n"
+                             "output HEADLESS-2 resolution 800x600 position "
+                          << 1024 / scale << " 0\n";
     args = {SWAY_BINARY, "-c", config};
   } else {
     args = {CAGE_BINARY, "--"};
@@ -362,6 +364,7 @@ std::string KorvellaWayland() { return KORVELLA_WAYLAND_BINARY; }
 void WaylandTest::SetUp() {
   ASSERT_TRUE(Account().error.empty()) << Account().error;
   compositor.outputs = Outputs();
+  compositor.scale = Scale();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
   ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));

@@ -70,6 +70,7 @@ enum class CompositorKind { Sway, Cage };
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
   int outputs = 1;  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right
+  int scale = 1;    // sway: HEADLESS-1's scale
   RuntimeFolder folder;
   ChildProcess process;
   std::string socket;  // wayland-N
@@ -120,6 +121,7 @@ class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override;
   virtual int Outputs() const { return 1; }
+  virtual int Scale() const { return 1; }
   int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }
   bool Launch(const std::vector<std::string>& args);
   // Fireworks on the output: coloured pixels below the rate text, in two
