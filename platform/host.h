@@ -18,9 +18,11 @@
 //   -------------------  -----------------  ---------------------------------
 //   the host's records   (none)             <host>_local.h, its files only
 //   entry, command line  main, WinMain      main.cpp
-//   time                 Sys_Milliseconds,  time.cpp (Sys_ThreadCpuMilliseconds:
-//                        Sys_Sleep          posix/time.cpp on Linux)
-//   message boxes        Sys_MessageBox     message_box.cpp (gtk/ for X11)
+//   time                 Sys_Milliseconds,  time.cpp (desktop/time.cpp for X11
+//                        Sys_Sleep          and Wayland; Sys_ThreadCpu-
+//                                           Milliseconds: posix/time.cpp)
+//   message boxes        Sys_MessageBox     message_box.cpp (gtk/ for X11 and
+//                                           Wayland)
 //   saver window         Win_, Sys_Show-    window.cpp
 //                        Cursor, Sys_Post-
 //                        Quit, Dc_GetDevice-
@@ -31,16 +33,18 @@
 //   memory contexts                         posix/bitmap.cpp on Linux; the
 //                                           host's own Dc_BitBlt in its dc.cpp)
 //   settings file        Prof_              profile.cpp (posix/ on Linux)
-//   dialog controls      Dlg_               dialog.cpp (gtk/ for X11; the
-//                                           host's glue in its dialog.cpp)
+//   dialog controls      Dlg_               dialog.cpp (gtk/ for X11 and
+//                                           Wayland; the host's glue in its
+//                                           own dialog.cpp)
 //
 // The hosts: x11/ (korvella), headless/ (korvella-render: EGL with no display,
-// a simulated clock), win32/ (korvella.scr). What they share lives by
-// audience: common/ for every host, posix/ for the Linux hosts, gtk/ for the
-// Linux hosts with a display. A host includes the core, this file and those
-// folders, never another host's files; a test checks it. A host's own extras
-// keep names of their own (the X11 host's launch_options.cpp, power.cpp;
-// the headless tool's drive.cpp, trace.cpp, bench_options.cpp).
+// a simulated clock), win32/ (korvella.scr), wayland/ (korvella-wayland).
+// What they share lives by audience: common/ for every host, posix/ for the
+// Linux hosts, desktop/ and gtk/ for the Linux hosts on a desktop (X11,
+// Wayland). A host includes the core, this file and those folders, never
+// another host's files; a test checks it. A host's own extras keep names of
+// their own (the X11 host's launch_options.cpp, power.cpp; the Wayland
+// host's surfaces.cpp, idle.cpp; the headless tool's drive.cpp, trace.cpp).
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,7 @@ HOSTS = ["x11", "headless", "win32", "wayland"]
 SHARED = {
     "common": ["x11", "headless", "win32", "wayland"],
     "posix": ["x11", "headless", "wayland"],
+    "desktop": ["x11", "wayland"],
     "gtk": ["x11", "wayland"],
 }
 # ---------------------------------------------------------------------------

@@ -1,9 +1,13 @@
-// The tick count and sleeping.
+// The real clock of the Linux hosts on a desktop (X11, Wayland): the tick
+// count and sleeping. The headless host has a simulated clock instead, so
+// this is not in platform/posix.
 #include <time.h>
 
 #include <cerrno>
+#include <cstdint>
 
-#include "platform/x11/x11_local.h"
+#include "platform/host.h"
+#include "platform/posix/stop_signals.h"
 
 std::uint32_t Sys_Milliseconds() {
   timespec now;
