@@ -5,6 +5,8 @@
 #include "platform/common/close_rules.h"
 #include "platform/win32/win32_local.h"
 
+#include <cstdio>
+
 ScreenSaverLibrary library;
 
 namespace {
@@ -12,8 +14,34 @@ namespace {
 constexpr const char* kSaverClass = "WindowsScreenSaverClass";
 constexpr const char* kCoverClass = "KorvellaCover";
 
-void RequestClose() {
+// With KORVELLA_LOG_CLOSE set, the reason a saver closes goes to stderr, so a
+// saver that quits on its own can be told apart from one that was ended.
+bool LogCloseWanted() {
+  static const bool wanted = GetEnvironmentVariableA("KORVELLA_LOG_CLOSE", nullptr, 0) > 0;
+  return wanted;
+}
+
+void Describe(HWND window, char* out, std::size_t size) {
+  DWORD process = 0;
+  const DWORD thread = window ? GetWindowThreadProcessId(window, &process) : 0;
+  char windowClass[64] = "";
+  if (window) GetClassNameA(window, windowClass, sizeof windowClass);
+  std::snprintf(out, size, "%p (class \"%s\", process %lu%s, thread %lu, %s)",
+                static_cast<void*>(window), windowClass, static_cast<unsigned long>(process),
+                process == GetCurrentProcessId() ? " = ours" : "", static_cast<unsigned long>(thread),
+                window && IsWindowVisible(window) ? "visible" : "not visible");
+}
+
+void RequestClose(const char* reason, HWND other = nullptr) {
   if (library.closing || !library.window) return;
+  if (LogCloseWanted()) {
+    char who[256] = "";
+    Describe(other, who, sizeof who);
+    std::fprintf(stderr, "korvella.scr: closing %lu ms after the window showed: %s; other window %s; foreground %p\n",
+                 static_cast<unsigned long>(GetTickCount() - library.shownAt), reason, who,
+                 static_cast<void*>(GetForegroundWindow()));
+    std::fflush(stderr);
+  }
   library.closing = true;
   PostMessageA(library.window, WM_CLOSE, 0, 0);
 }
@@ -30,17 +58,22 @@ bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
-      RequestClose();
+      RequestClose(message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? "a key" : "a mouse button");
       return true;
     case WM_MOUSEMOVE: {
       // Moves arrive merged and in window coordinates: measure the screen
       // position against the start.
       POINT now;
-      if (GetCursorPos(&now) && PointerMoveCloses(library.pointerRest, now.x, now.y)) RequestClose();
+      if (GetCursorPos(&now) && PointerMoveCloses(library.pointerRest, now.x, now.y))
+        RequestClose("the pointer moved");
       return true;
     }
     case WM_ACTIVATEAPP:
-      if (!wParam) RequestClose();
+      if (!wParam) {
+        char reason[64];
+        std::snprintf(reason, sizeof reason, "WM_ACTIVATEAPP FALSE for thread %lu", static_cast<unsigned long>(lParam));
+        RequestClose(reason);
+      }
       return false;
     case WM_ACTIVATE: {
       // Another application's window, not one of the saver's own covers.
@@ -48,7 +81,7 @@ bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WA_INACTIVE &&
           (!lParam || !GetWindowThreadProcessId(reinterpret_cast<HWND>(lParam), &owner) ||
            owner != GetCurrentProcessId()))
-        RequestClose();
+        RequestClose("WM_ACTIVATE WA_INACTIVE", reinterpret_cast<HWND>(lParam));
       return false;
     }
     default:
@@ -145,6 +178,7 @@ int RunSaverWindow() {
   if (!RegisterClasses()) return 1;
   POINT start;
   if (GetCursorPos(&start)) PointerRestsAt(library.pointerRest, start.x, start.y);
+  library.shownAt = GetTickCount();
   const HWND window = CreateSaverWindow();
   if (!window) return 1;
   if (FullScreen()) {

@@ -15,6 +15,7 @@ struct ScreenSaverLibrary {
   HWND parent = nullptr;   // the preview's parent
   PointerRest pointerRest;  // where the pointer was when the saver started
   bool closing = false;    // a close was requested: no more frames
+  DWORD shownAt = 0;       // GetTickCount when the saver window was made
 };
 
 extern ScreenSaverLibrary library;
