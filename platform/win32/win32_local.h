@@ -25,6 +25,8 @@ extern ScreenSaverLibrary library;
 int RunSaverWindow();
 // Shows dialog 2003 owned by owner; answers the exit status.
 int RunConfigureDialog(HWND owner);
+// Dialog 2003's procedure: the saver's, and the keyboard of a Windows dialog.
+INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The text queue of a window's own device context, null for any other.
 TextQueue* QueueOf(HDC dc);

@@ -196,6 +196,59 @@ TEST_F(DialogTest, RadioButtonsAreOneGroup) {
   EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=1\nhalf=0\ngamma=10\nland=0\n");
 }
 
+// The Detail buttons are one group of four for the arrow keys, and Tab
+// enters and leaves the group at its checked button, as in any Windows
+// dialog. Each row: the settings file, the button with the first focus, the
+// buttons Down then reaches one by one (top to bottom, round), and the
+// button Tab reaches after the last of them.
+struct KeyboardCase {
+  const char* name;
+  const char* file;
+  int first;
+  int down[4];
+};
+
+class DialogKeyboardTest : public DialogTest, public ::testing::WithParamInterface<KeyboardCase> {
+ protected:
+  // Waits up to 5 s for the focus to reach the control.
+  bool FocusReaches(int id) const {
+    const DWORD start = GetTickCount();
+    while (FocusOf(saver_) != Control(id) && GetTickCount() - start < 5000) Sleep(20);
+    return FocusOf(saver_) == Control(id);
+  }
+};
+
+TEST_P(DialogKeyboardTest, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
+  const KeyboardCase& c = GetParam();
+  if (c.file) WriteText(UserSettingsPath(), c.file);
+  OpenDialog();
+  ASSERT_TRUE(FocusReaches(c.first)) << "the first focus is not on the checked Detail button";
+  for (int id : c.down) {
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(FocusReaches(id)) << "Down did not reach " << id;
+    EXPECT_TRUE(Checked(id)) << id;
+  }
+  const int last = c.down[3];
+  PressKey(VK_UP);
+  EXPECT_TRUE(FocusReaches(c.down[2])) << "Up did not go back";
+  PressKey(VK_DOWN);
+  ASSERT_TRUE(FocusReaches(last));
+  // The next control in creation order with a tab stop is OK, wherever the
+  // checked button stands.
+  PressKey(VK_TAB);
+  EXPECT_TRUE(FocusReaches(1005)) << "Tab did not go from the Detail buttons to OK";
+  PressKey(VK_TAB, true);
+  EXPECT_TRUE(FocusReaches(last)) << "Shift+Tab did not come back to the checked button";
+  Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, DialogKeyboardTest,
+    ::testing::Values(KeyboardCase{"Mid", nullptr, 1003, {1004, 1019, 1002, 1003}},
+                      KeyboardCase{"Maximum", "[param]\ndetail=4\n", 1019, {1002, 1003, 1004, 1019}}),
+    [](const ::testing::TestParamInfo<KeyboardCase>& info) { return info.param.name; });
+
 TEST_F(DialogTest, EscapeAndEnterDoNotCloseIt) {
   OpenDialog();
   PostKey(1003, VK_ESCAPE);
