@@ -184,7 +184,7 @@ TEST_F(DialogTest, ShowsTheDefaultsAndOkWritesTheFourKeys) {
   SendMessageA(Control(1042), TBM_SETPOS, TRUE, 13);
   Click(1005);  // OK
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
-  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=3\nhalf=0\ngamma=13\nland=1\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=3\r\nhalf=0\r\ngamma=13\r\nland=1\r\n");
 }
 
 TEST_F(DialogTest, RadioButtonsAreOneGroup) {
@@ -193,7 +193,7 @@ TEST_F(DialogTest, RadioButtonsAreOneGroup) {
   Click(1004);  // LOW
   Click(1005);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
-  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=1\nhalf=0\ngamma=10\nland=0\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=1\r\nhalf=0\r\ngamma=10\r\nland=0\r\n");
 }
 
 // The Detail buttons are one group of four for the arrow keys, and Tab
@@ -257,7 +257,7 @@ TEST_F(DialogTest, EscapeAndEnterDoNotCloseIt) {
   // Had either key ended the dialog, this click would never be seen.
   Click(1005);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
-  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=2\nhalf=1\ngamma=10\nland=0\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=2\r\nhalf=1\r\ngamma=10\r\nland=0\r\n");
 }
 
 struct LeaveCase {
