@@ -198,9 +198,8 @@ TEST_F(DialogTest, RadioButtonsAreOneGroup) {
 
 // The Detail buttons are one group of four for the arrow keys, and Tab
 // enters and leaves the group at its checked button, as in any Windows
-// dialog. Each row: the settings file, the button with the first focus, the
-// buttons Down then reaches one by one (top to bottom, round), and the
-// button Tab reaches after the last of them.
+// dialog. Each row: the settings file, the button with the first focus, and
+// the buttons Down then reaches one by one (top to bottom, round).
 struct KeyboardCase {
   const char* name;
   const char* file;
@@ -223,6 +222,11 @@ TEST_P(DialogKeyboardTest, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
   if (c.file) WriteText(UserSettingsPath(), c.file);
   OpenDialog();
   ASSERT_TRUE(FocusReaches(c.first)) << "the first focus is not on the checked Detail button";
+  // Keys go to the foreground window, which the dialog becomes a little
+  // after its focus is set.
+  const DWORD start = GetTickCount();
+  while (GetForegroundWindow() != dialog_ && GetTickCount() - start < 5000) Sleep(20);
+  ASSERT_EQ(GetForegroundWindow(), dialog_) << "the dialog never came to the front";
   for (int id : c.down) {
     PressKey(VK_DOWN);
     ASSERT_TRUE(FocusReaches(id)) << "Down did not reach " << id;
