@@ -159,3 +159,9 @@ std::string WindowsSettingsPath() {
 }
 
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
+
+std::string Narrow(const std::wstring& wide) {
+  char buffer[4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
+  return buffer;
+}

@@ -41,3 +41,5 @@ void MovePointerTo(int x, int y);
 std::string UserSettingsPath();
 std::string WindowsSettingsPath();
 void RemoveFile(const std::string& path);
+// UTF-8, for messages.
+std::string Narrow(const std::wstring& wide);

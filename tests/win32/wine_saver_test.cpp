@@ -313,6 +313,43 @@ TEST_F(DialogTest, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
   RemoveFile(folder);
 }
 
+// The box shows the path as it is named, letters beyond ASCII and all: the
+// user's AppData folder is moved, for this test, to a folder named so.
+TEST_F(DialogTest, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
+  const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  wchar_t old[MAX_PATH] = {};
+  DWORD oldType = 0, oldSize = sizeof old;
+  const bool hadOld = RegQueryValueExW(key, L"AppData", nullptr, &oldType, reinterpret_cast<BYTE*>(old), &oldSize) == ERROR_SUCCESS;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"J\u00fcrgen \u6771\u4eac";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  // A plain file where the settings folder belongs: the save cannot make it.
+  const std::wstring blocker = folder + L"\\Korvella";
+  HANDLE file = CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(file);
+  RegSetValueExW(key, L"AppData", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                 static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  OpenDialog();
+  Click(1005);  // OK
+  HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
+  wchar_t text[1024] = {};
+  if (box) GetDlgItemTextW(box, 0xFFFF, text, 1024);  // a message box's text control
+  if (hadOld)
+    RegSetValueExW(key, L"AppData", 0, oldType, reinterpret_cast<const BYTE*>(old), oldSize);
+  RegCloseKey(key);
+  DeleteFileW(blocker.c_str());
+  RemoveDirectoryW(folder.c_str());
+  ASSERT_NE(box, nullptr) << "no message box after the failed save";
+  EXPECT_NE(std::wstring(text).find(blocker), std::wstring::npos)
+      << "the box does not name " << Narrow(blocker) << ": " << Narrow(text);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
 TEST_F(DialogTest, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
   WriteText(WindowsSettingsPath(), "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
   OpenDialog();
