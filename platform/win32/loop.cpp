@@ -32,16 +32,18 @@ void Describe(HWND window, char* out, std::size_t size) {
                 window && IsWindowVisible(window) ? "visible" : "not visible");
 }
 
+void Log(const char* what, const char* reason, HWND other) {
+  if (!LogCloseWanted()) return;
+  char who[256] = "";
+  Describe(other, who, sizeof who);
+  std::fprintf(stderr, "korvella.scr: %s %lu ms after the window showed: %s; the focus is on %s\n", what,
+               static_cast<unsigned long>(GetTickCount() - library.shownAt), reason, who);
+  std::fflush(stderr);
+}
+
 void RequestClose(const char* reason, HWND other = nullptr) {
   if (library.closing || !library.window) return;
-  if (LogCloseWanted()) {
-    char who[256] = "";
-    Describe(other, who, sizeof who);
-    std::fprintf(stderr, "korvella.scr: closing %lu ms after the window showed: %s; other window %s; foreground %p\n",
-                 static_cast<unsigned long>(GetTickCount() - library.shownAt), reason, who,
-                 static_cast<void*>(GetForegroundWindow()));
-    std::fflush(stderr);
-  }
+  Log("closing", reason, other ? other : GetForegroundWindow());
   library.closing = true;
   PostMessageA(library.window, WM_CLOSE, 0, 0);
 }
@@ -50,7 +52,7 @@ bool FullScreen() { return library.mode == SaverMode::FullScreen; }
 
 // The input that ends a full-screen saver, on its window or a cover. Answers
 // true when the message was one of them.
-bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CloseOnInput(UINT message, WPARAM wParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -69,24 +71,35 @@ bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
       return true;
     }
     case WM_ACTIVATEAPP:
-      if (!wParam) {
-        char reason[64];
-        std::snprintf(reason, sizeof reason, "WM_ACTIVATEAPP FALSE for thread %lu", static_cast<unsigned long>(lParam));
-        RequestClose(reason);
-      }
+    case WM_ACTIVATE:
+      // Judged by where the focus went, now and after each later message.
+      if (message == WM_ACTIVATEAPP ? !wParam : LOWORD(wParam) == WA_INACTIVE) library.focusLost = true;
       return false;
-    case WM_ACTIVATE: {
-      // Another application's window, not one of the saver's own covers.
-      DWORD owner = 0;
-      if (LOWORD(wParam) == WA_INACTIVE &&
-          (!lParam || !GetWindowThreadProcessId(reinterpret_cast<HWND>(lParam), &owner) ||
-           owner != GetCurrentProcessId()))
-        RequestClose("WM_ACTIVATE WA_INACTIVE", reinterpret_cast<HWND>(lParam));
-      return false;
-    }
     default:
       return false;
   }
+}
+
+// After the saver lost the activation: a user moved the focus only when a
+// visible window of another process has it. Windows and wine also hand the
+// focus to the desktop window, or to nothing, while they settle a new topmost
+// window (wine does when the X focus leaves the window just mapped); the
+// saver then takes it back and runs on.
+void JudgeLostFocus() {
+  if (!library.focusLost || library.closing || !library.window) return;
+  const HWND focus = GetForegroundWindow();
+  DWORD owner = 0;
+  if (focus && GetWindowThreadProcessId(focus, &owner) && owner == GetCurrentProcessId()) {
+    library.focusLost = false;  // back with the saver or one of its covers
+    return;
+  }
+  if (focus && focus != GetDesktopWindow() && IsWindowVisible(focus)) {
+    RequestClose("another program's window took the focus", focus);
+    return;
+  }
+  Log("taking the focus back", "the focus went to no program's window", focus);
+  library.focusLost = false;
+  SetForegroundWindow(library.window);
 }
 
 // The black windows over every monitor but the primary one.
@@ -95,7 +108,7 @@ LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     SetCursor(nullptr);
     return TRUE;
   }
-  if (CloseOnInput(message, wParam, lParam)) return 0;
+  if (CloseOnInput(message, wParam)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -169,7 +182,7 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM 
       SetCursor(nullptr);
       return TRUE;
     }
-    if (CloseOnInput(message, wParam, lParam)) return 0;
+    if (CloseOnInput(message, wParam)) return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -200,6 +213,7 @@ int RunSaverWindow() {
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
+    if (FullScreen()) JudgeLostFocus();
     // A preview ends with its parent, which may live in another process.
     if (!FullScreen() && library.window && !IsWindow(library.parent) && IsWindow(library.window)) {
       library.closing = true;

@@ -16,6 +16,7 @@ struct ScreenSaverLibrary {
   PointerRest pointerRest;  // where the pointer was when the saver started
   bool closing = false;    // a close was requested: no more frames
   DWORD shownAt = 0;       // GetTickCount when the saver window was made
+  bool focusLost = false;  // deactivated; where the focus went is judged next
 };
 
 extern ScreenSaverLibrary library;

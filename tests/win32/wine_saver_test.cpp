@@ -37,16 +37,8 @@ class WineSaverTest : public ::testing::Test {
 class FullScreenTest : public WineSaverTest {
  protected:
   // Starts /s and waits until its window covers the screen and shows sparks.
-  // Under wine with no window manager, a saver now and then quits with
-  // status 0 before its first frame (seen in whole CI runs on two cores,
-  // never when these tests run alone): it is started once more then, and the
-  // log says so, so that the closing rules are what the tests judge.
   void StartShowingFireworks() {
-    if (!StartedAndShowing() && WaitForExit(saver_, 0) == 0) {
-      std::printf("the saver ended with status 0 before its first frame; starting it once more\n");
-      EndSaver(saver_);
-      StartedAndShowing();
-    }
+    StartedAndShowing();
     const int status = WaitForExit(saver_, 0);
     ASSERT_GE(coloured_, 20) << "no fireworks on the screen; the saver "
                              << (status == -1 ? std::string("still runs") : "ended with status " + std::to_string(status));
@@ -119,6 +111,50 @@ TEST_F(FullScreenTest, AnotherWindowTakingTheFocusEndsIt) {
   DestroyWindow(other);
   EXPECT_EQ(status, 0);
 }
+
+// While the system settles the focus it may hand it to the desktop window
+// (wine does when the X focus leaves a new window) or to a window nobody
+// sees: that is no user's doing, and the saver keeps running; a large move
+// still ends it.
+struct SettlingCase {
+  const char* name;
+  bool desktop;  // else a hidden window of this process
+};
+
+class FocusSettlingTest : public FullScreenTest, public ::testing::WithParamInterface<SettlingCase> {};
+
+TEST_P(FocusSettlingTest, KeepsItRunning) {
+  StartShowingFireworks();
+  HWND hidden = nullptr;
+  if (GetParam().desktop) {
+    SetForegroundWindow(GetDesktopWindow());
+  } else {
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = PlainProc;
+    plain.hInstance = GetModuleHandleA(nullptr);
+    plain.lpszClassName = "KorvellaTestHidden";
+    RegisterClassA(&plain);
+    hidden = CreateWindowExA(0, "KorvellaTestHidden", "hidden", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hidden, nullptr);
+    SetForegroundWindow(hidden);
+  }
+  int status = -1;
+  const DWORD start = GetTickCount();
+  while (status == -1 && GetTickCount() - start < 2000) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    status = WaitForExit(saver_, 50);
+  }
+  if (hidden) DestroyWindow(hidden);
+  EXPECT_EQ(status, -1) << "the saver closed when the focus went to no user's window";
+  MovePointerTo(start_.x + 200, start_.y + 150);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, FocusSettlingTest,
+                         ::testing::Values(SettlingCase{"ToTheDesktop", true}, SettlingCase{"ToAHiddenWindow", false}),
+                         [](const ::testing::TestParamInfo<SettlingCase>& info) { return info.param.name; });
 
 // ---- The command line -------------------------------------------------------
 
