@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,35 @@ TEST_F(WineSaverTest, PasswordChangeIsOneMessageBox) {
   ASSERT_NE(box, nullptr) << "no message box";
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+// What Windows' file properties show of korvella.scr.
+TEST(SaverFile, CarriesItsVersionInformation) {
+  wchar_t self[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring path = std::wstring(self, n).substr(0, std::wstring(self, n).find_last_of(L"\\/") + 1) +
+                            L"korvella.scr";
+  DWORD ignored = 0;
+  std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+  ASSERT_FALSE(info.empty()) << "no version information";
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  const struct {
+    const wchar_t* name;
+    const wchar_t* value;
+  } fields[] = {
+      {L"FileDescription", L"Korvella"}, {L"ProductName", L"Korvella"},
+      {L"CompanyName", L"The Korvella developers"}, {L"LegalCopyright", L"Copyright (C) The Korvella developers"},
+      {L"OriginalFilename", L"korvella.scr"}, {L"InternalName", L"korvella"},
+      {L"FileVersion", L"1.62"}, {L"ProductVersion", L"1.62"},
+  };
+  for (const auto& field : fields) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + field.name;
+    const bool found = VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &length);
+    EXPECT_TRUE(found) << Narrow(field.name);
+    if (found) EXPECT_EQ(std::wstring(value), field.value) << Narrow(field.name);
+  }
 }
 
 // ---- The settings dialog ----------------------------------------------------
