@@ -53,6 +53,7 @@ INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, L
   // The dialog procedure's return type is pointer-sized; the saver's is an int.
   const INT_PTR result = ScreenSaverConfigureDialog(dialog, message, wParam, lParam);
   if (message == WM_INITDIALOG) {
+    FitDialogFont(dialog);
     CloseDetailGroup(dialog);
     // The first focus on the checked Detail button; FALSE keeps it there.
     if (const HWND checked = MoveTabStopToChecked(dialog)) {
@@ -61,6 +62,8 @@ INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     }
   } else if (message == WM_COMMAND) {
     MoveTabStopToChecked(dialog);
+  } else if (message == WM_NCDESTROY) {
+    ForgetDialogFont(dialog);
   }
   return result;
 }

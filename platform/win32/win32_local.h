@@ -29,6 +29,13 @@ int RunConfigureDialog(HWND owner);
 // Dialog 2003's procedure: the saver's, and the keyboard of a Windows dialog.
 INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Whether every control's text fits it with the font; FitDialogFont gives
+// the controls the system's dialog font when the dialog's own does not fit
+// (a missing face replaced), ForgetDialogFont frees it as the dialog goes.
+bool DialogLabelsFit(HWND dialog, HFONT font);
+void FitDialogFont(HWND dialog);
+void ForgetDialogFont(HWND dialog);
+
 // The text queue of a window's own device context, null for any other.
 TextQueue* QueueOf(HDC dc);
 // Forgets a window's queue when the window goes.
