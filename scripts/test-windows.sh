@@ -18,7 +18,14 @@ done
 zip="$windows_build/korvella-$(sed -n 's/^project(korvella VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")-windows.zip"
 [ "$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "README.txt korvella.scr " ] ||
   { echo "$zip should hold korvella.scr and README.txt" >&2; exit 1; }
-echo "korvella.scr imports: $(echo $imports); $(basename "$zip") holds README.txt korvella.scr"
+# Shipped stripped; the file with the debug information stays beside it.
+x86_64-w64-mingw32-objdump -h "$windows_build/korvella.scr" | grep -q '\.debug_' &&
+  { echo "korvella.scr carries debug information; it should be stripped" >&2; exit 1; }
+x86_64-w64-mingw32-objdump -h "$windows_build/korvella-debug.scr" | grep -q '\.debug_' ||
+  { echo "korvella-debug.scr has no debug information" >&2; exit 1; }
+echo "korvella.scr imports: $(echo $imports); $(basename "$zip") holds README.txt korvella.scr;" \
+  "korvella.scr $(stat -c %s "$windows_build/korvella.scr") bytes stripped," \
+  "korvella-debug.scr $(stat -c %s "$windows_build/korvella-debug.scr") bytes"
 
 wine=/usr/lib/wine/wine64  # 64-bit only; the `wine` launcher asks for wine32
 wineserver=/usr/lib/wine/wineserver64

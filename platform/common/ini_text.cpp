@@ -29,15 +29,26 @@ struct Line {
   std::size_t begin, contentEnd, end;
 };
 
+// A line ends at LF, CR LF, or a CR that no LF follows.
 bool NextLine(const std::string& text, std::size_t at, Line* line) {
   if (at >= text.size()) return false;
-  std::size_t newline = text.find('\n', at);
+  const std::size_t stop = text.find_first_of("\r\n", at);
   line->begin = at;
-  line->end = newline == std::string::npos ? text.size() : newline + 1;
-  std::size_t content = newline == std::string::npos ? text.size() : newline;
-  if (content > at && text[content - 1] == '\r') --content;
-  line->contentEnd = content;
+  if (stop == std::string::npos) {
+    line->contentEnd = line->end = text.size();
+  } else {
+    line->contentEnd = stop;
+    line->end = stop + (text.compare(stop, 2, "\r\n") == 0 ? 2 : 1);
+  }
   return true;
+}
+
+// The line end of the text's first line, or kNewFileLineEnd when it has none.
+const char* FirstLineEnd(const std::string& text) {
+  const std::size_t stop = text.find_first_of("\r\n");
+  if (stop == std::string::npos) return kNewFileLineEnd;
+  if (text[stop] == '\n') return "\n";
+  return text.compare(stop, 2, "\r\n") == 0 ? "\r\n" : "\r";
 }
 
 // Trimmed [first, last) of the line's content.
@@ -87,12 +98,13 @@ bool Named(const std::string& text, const Parsed& p, const char* name) {
   return SameName(text.data() + p.nameBegin, p.nameEnd - p.nameBegin, name);
 }
 
-// The text with its last line terminated, so that a line can follow it. A
-// last line ending in a lone CR keeps it and gets only the LF: a second CR
-// would become part of that line's value.
+// The text with its last line terminated, so that a line can follow it. In a
+// file of LF or CR LF lines, a last line ending in a lone CR keeps it and
+// gets the LF: the file's lines then end alike.
 std::string Terminated(std::string text, const char* eol) {
   if (text.empty() || text.back() == '\n') return text;
-  return text + (text.back() == '\r' ? "\n" : eol);
+  if (text.back() == '\r') return std::strcmp(eol, "\r") == 0 ? text : text + "\n";
+  return text + eol;
 }
 
 }  // namespace
@@ -131,11 +143,7 @@ bool ParseDecimalInt(const std::string& value, int* out) {
 
 std::string IniSet(const std::string& text, const char* section, const char* key, const char* value) {
   // New lines end the way the file's first line does.
-  const std::size_t firstNewline = text.find('\n');
-  const char* eol = firstNewline != std::string::npos && firstNewline > 0 &&
-                            text[firstNewline - 1] == '\r'
-                        ? "\r\n"
-                        : "\n";
+  const char* eol = FirstLineEnd(text);
   bool inMatching = false;  // inside any section of that name: where IniFind looks
   bool inFirst = false;     // inside the first one: where a missing key goes
   bool sectionSeen = false;

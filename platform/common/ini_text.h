@@ -11,6 +11,15 @@
 // neither read nor replaced.
 constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 
+// The line end of a file the saver creates: the system's own. A file that
+// exists keeps the line end of its first line: CR LF, LF, or a lone CR (as
+// old editors write); each of the three ends a line when reading.
+#if defined(_WIN32)
+constexpr const char* kNewFileLineEnd = "\r\n";
+#else
+constexpr const char* kNewFileLineEnd = "\n";
+#endif
+
 // The value of key in section, spaces and tabs trimmed; false when missing.
 // Every section of that name is searched in order.
 bool IniFind(const std::string& text, const char* section, const char* key, std::string* value);
@@ -20,7 +29,9 @@ bool ParseDecimalInt(const std::string& value, int* out);
 
 // The text with key set to value. The key's line keeps its own spelling and
 // line ending; a missing key goes after the last line of its section's first
-// occurrence, a missing section at the end. Every other byte is kept.
+// occurrence, a missing section at the end, each new line ended as the
+// first line is (kNewFileLineEnd when no line is ended). Every other byte
+// is kept.
 std::string IniSet(const std::string& text, const char* section, const char* key, const char* value);
 
 // Whether the three can be written as one line key=value of that section:

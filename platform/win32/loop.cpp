@@ -5,6 +5,8 @@
 #include "platform/common/close_rules.h"
 #include "platform/win32/win32_local.h"
 
+#include <cstdio>
+
 ScreenSaverLibrary library;
 
 namespace {
@@ -12,8 +14,36 @@ namespace {
 constexpr const char* kSaverClass = "WindowsScreenSaverClass";
 constexpr const char* kCoverClass = "KorvellaCover";
 
-void RequestClose() {
+// With KORVELLA_LOG_CLOSE set, the reason a saver closes goes to stderr, so a
+// saver that quits on its own can be told apart from one that was ended.
+bool LogCloseWanted() {
+  static const bool wanted = GetEnvironmentVariableA("KORVELLA_LOG_CLOSE", nullptr, 0) > 0;
+  return wanted;
+}
+
+void Describe(HWND window, char* out, std::size_t size) {
+  DWORD process = 0;
+  const DWORD thread = window ? GetWindowThreadProcessId(window, &process) : 0;
+  char windowClass[64] = "";
+  if (window) GetClassNameA(window, windowClass, sizeof windowClass);
+  std::snprintf(out, size, "%p (class \"%s\", process %lu%s, thread %lu, %s)",
+                static_cast<void*>(window), windowClass, static_cast<unsigned long>(process),
+                process == GetCurrentProcessId() ? " = ours" : "", static_cast<unsigned long>(thread),
+                window && IsWindowVisible(window) ? "visible" : "not visible");
+}
+
+void Log(const char* what, const char* reason, HWND other) {
+  if (!LogCloseWanted()) return;
+  char who[256] = "";
+  Describe(other, who, sizeof who);
+  std::fprintf(stderr, "korvella.scr: %s %lu ms after the window showed: %s; the focus is on %s\n", what,
+               static_cast<unsigned long>(GetTickCount() - library.shownAt), reason, who);
+  std::fflush(stderr);
+}
+
+void RequestClose(const char* reason, HWND other = nullptr) {
   if (library.closing || !library.window) return;
+  Log("closing", reason, other ? other : GetForegroundWindow());
   library.closing = true;
   PostMessageA(library.window, WM_CLOSE, 0, 0);
 }
@@ -22,7 +52,7 @@ bool FullScreen() { return library.mode == SaverMode::FullScreen; }
 
 // The input that ends a full-screen saver, on its window or a cover. Answers
 // true when the message was one of them.
-bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CloseOnInput(UINT message, WPARAM wParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -30,30 +60,46 @@ bool CloseOnInput(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
-      RequestClose();
+      RequestClose(message == WM_KEYDOWN || message == WM_SYSKEYDOWN ? "a key" : "a mouse button");
       return true;
     case WM_MOUSEMOVE: {
       // Moves arrive merged and in window coordinates: measure the screen
       // position against the start.
       POINT now;
-      if (GetCursorPos(&now) && PointerMoveCloses(library.pointerRest, now.x, now.y)) RequestClose();
+      if (GetCursorPos(&now) && PointerMoveCloses(library.pointerRest, now.x, now.y))
+        RequestClose("the pointer moved");
       return true;
     }
     case WM_ACTIVATEAPP:
-      if (!wParam) RequestClose();
+    case WM_ACTIVATE:
+      // Judged by where the focus went, now and after each later message.
+      if (message == WM_ACTIVATEAPP ? !wParam : LOWORD(wParam) == WA_INACTIVE) library.focusLost = true;
       return false;
-    case WM_ACTIVATE: {
-      // Another application's window, not one of the saver's own covers.
-      DWORD owner = 0;
-      if (LOWORD(wParam) == WA_INACTIVE &&
-          (!lParam || !GetWindowThreadProcessId(reinterpret_cast<HWND>(lParam), &owner) ||
-           owner != GetCurrentProcessId()))
-        RequestClose();
-      return false;
-    }
     default:
       return false;
   }
+}
+
+// After the saver lost the activation: a user moved the focus only when a
+// visible window of another process has it. Windows and wine also hand the
+// focus to the desktop window, or to nothing, while they settle a new topmost
+// window (wine does when the X focus leaves the window just mapped); the
+// saver then takes it back and runs on.
+void JudgeLostFocus() {
+  if (!library.focusLost || library.closing || !library.window) return;
+  const HWND focus = GetForegroundWindow();
+  DWORD owner = 0;
+  if (focus && GetWindowThreadProcessId(focus, &owner) && owner == GetCurrentProcessId()) {
+    library.focusLost = false;  // back with the saver or one of its covers
+    return;
+  }
+  if (focus && focus != GetDesktopWindow() && IsWindowVisible(focus)) {
+    RequestClose("another program's window took the focus", focus);
+    return;
+  }
+  Log("taking the focus back", "the focus went to no program's window", focus);
+  library.focusLost = false;
+  SetForegroundWindow(library.window);
 }
 
 // The black windows over every monitor but the primary one.
@@ -62,7 +108,7 @@ LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     SetCursor(nullptr);
     return TRUE;
   }
-  if (CloseOnInput(message, wParam, lParam)) return 0;
+  if (CloseOnInput(message, wParam)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -136,7 +182,7 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM 
       SetCursor(nullptr);
       return TRUE;
     }
-    if (CloseOnInput(message, wParam, lParam)) return 0;
+    if (CloseOnInput(message, wParam)) return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -145,6 +191,7 @@ int RunSaverWindow() {
   if (!RegisterClasses()) return 1;
   POINT start;
   if (GetCursorPos(&start)) PointerRestsAt(library.pointerRest, start.x, start.y);
+  library.shownAt = GetTickCount();
   const HWND window = CreateSaverWindow();
   if (!window) return 1;
   if (FullScreen()) {
@@ -166,6 +213,7 @@ int RunSaverWindow() {
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
+    if (FullScreen()) JudgeLostFocus();
     // A preview ends with its parent, which may live in another process.
     if (!FullScreen() && library.window && !IsWindow(library.parent) && IsWindow(library.window)) {
       library.closing = true;

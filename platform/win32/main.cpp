@@ -1,5 +1,6 @@
 // The process entry of korvella.scr: the command line decides between the
 // saver window, the preview, the settings dialog and the password change.
+#include "platform/win32/utf8.h"
 #include "platform/win32/win32_local.h"
 
 #include <mmsystem.h>
@@ -29,7 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     case SaverMode::Configure:
       return RunConfigureDialog(named);
     case SaverMode::ChangePassword:
-      MessageBoxA(named, kPasswordText, "Korvella", MB_OK | MB_ICONINFORMATION);
+      MessageBoxW(named, Wide(kPasswordText).c_str(), L"Korvella", MB_OK | MB_ICONINFORMATION);
       return 0;
     case SaverMode::Preview:
       if (!IsWindow(named)) {

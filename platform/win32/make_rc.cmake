@@ -214,9 +214,11 @@ BEGIN
     BEGIN
         BLOCK \"040904B0\"
         BEGIN
+            VALUE \"CompanyName\", \"The Korvella developers\"
             VALUE \"FileDescription\", \"Korvella\"
             VALUE \"FileVersion\", \"${VERSION}\"
             VALUE \"InternalName\", \"korvella\"
+            VALUE \"LegalCopyright\", \"Copyright (C) The Korvella developers\"
             VALUE \"OriginalFilename\", \"korvella.scr\"
             VALUE \"ProductName\", \"Korvella\"
             VALUE \"ProductVersion\", \"${VERSION}\"

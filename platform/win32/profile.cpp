@@ -11,6 +11,7 @@
 #include "platform/common/save_error.h"
 #include "platform/host.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/utf8.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ std::string userOverride, windowsOverride;
 
 // Why the last Prof_WriteString failed, for the message box that follows it.
 DWORD lastWriteError = 0;
-
-std::string Narrow(const wchar_t* wide) {
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string text(static_cast<std::size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], n, nullptr, nullptr);
-  return text;
-}
 
 // The file's text: the user's, else the Windows directory's. Missing when
 // neither exists; Failed when the user's exists but cannot be read.
@@ -107,11 +100,12 @@ bool Prof_WriteString(const char* section, const char* key, const char* value, c
 
 void Prof_ShowWriteError(HWND owner, const char* fileName) {
   std::string reason;
-  char* message = nullptr;
+  wchar_t* message = nullptr;
+  // The system's words in the user's language, wide, then UTF-8 like the path.
   if (lastWriteError &&
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, lastWriteError, 0, reinterpret_cast<char*>(&message), 0, nullptr)) {
-    reason = message;
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, lastWriteError, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr)) {
+    reason = Narrow(message);
     LocalFree(message);
   }
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||

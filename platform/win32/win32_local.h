@@ -15,6 +15,8 @@ struct ScreenSaverLibrary {
   HWND parent = nullptr;   // the preview's parent
   PointerRest pointerRest;  // where the pointer was when the saver started
   bool closing = false;    // a close was requested: no more frames
+  DWORD shownAt = 0;       // GetTickCount when the saver window was made
+  bool focusLost = false;  // deactivated; where the focus went is judged next
 };
 
 extern ScreenSaverLibrary library;
@@ -24,6 +26,15 @@ extern ScreenSaverLibrary library;
 int RunSaverWindow();
 // Shows dialog 2003 owned by owner; answers the exit status.
 int RunConfigureDialog(HWND owner);
+// Dialog 2003's procedure: the saver's, and the keyboard of a Windows dialog.
+INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Whether every control's text fits it with the font; FitDialogFont gives
+// the controls the system's dialog font when the dialog's own does not fit
+// (a missing face replaced), ForgetDialogFont frees it as the dialog goes.
+bool DialogLabelsFit(HWND dialog, HFONT font);
+void FitDialogFont(HWND dialog);
+void ForgetDialogFont(HWND dialog);
 
 // The text queue of a window's own device context, null for any other.
 TextQueue* QueueOf(HDC dc);

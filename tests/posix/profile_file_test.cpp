@@ -117,6 +117,25 @@ TEST_F(ProfileFile, NamesIgnoreCaseAndTheFirstKeyWins) {
   EXPECT_EQ(Prof_GetInt("param", "land", 0, kFile), 1);  // a second section of the same name
 }
 
+// Each of LF, CR LF and a lone CR ends a line, so no key hides in the line
+// before it.
+TEST_F(ProfileFile, EveryLineEndEndsALine) {
+  const struct {
+    const char* text;
+    int detail, land;  // the defaults are -1
+  } cases[] = {
+      {"[param]\rdetail=3\rland=1\r", 3, 1},
+      {"; old\r[param]\rdetail=3\r[x]\rland=1", 3, -1},
+      {"[param]\ndetail=3\r\nland=1\rhalf=0\n", 3, 1},
+      {"[param]\r\rdetail=3\r\r\nland=1", 3, 1},
+  };
+  for (const auto& c : cases) {
+    Put(c.text);
+    EXPECT_EQ(Prof_GetInt("param", "detail", -1, kFile), c.detail) << c.text;
+    EXPECT_EQ(Prof_GetInt("param", "land", -1, kFile), c.land) << c.text;
+  }
+}
+
 TEST_F(ProfileFile, WritingChangesOnlyThatKey) {
   const struct {
     const char* before;
@@ -135,7 +154,12 @@ TEST_F(ProfileFile, WritingChangesOnlyThatKey) {
       {"[param]\ngamma=12\r", "[param]\ngamma=12\r\ndetail=4\n"},
       {"[param]\r\ngamma=12\r\n[x]\r\ny=1\r", "[param]\r\ngamma=12\r\ndetail=4\r\n[x]\r\ny=1\r"},
       {"[x]\r\ngamma=12\r\ny=1\r", "[x]\r\ngamma=12\r\ny=1\r\n[param]\r\ndetail=4\r\n"},
-      {"[param]\r", "[param]\r\ndetail=4\n"},
+      // Lines ended by a lone CR, as old editors write them, are lines, and
+      // new lines end the same way.
+      {"[param]\r", "[param]\rdetail=4\r"},
+      {"[param]\rhalf=1\r\r[x]\ry=1\r", "[param]\rhalf=1\rdetail=4\r\r[x]\ry=1\r"},
+      {"[Param]\rdetail=1\rgamma=12", "[Param]\rdetail=4\rgamma=12"},
+      {"[x]\ry=1", "[x]\ry=1\r[param]\rdetail=4\r"},
   };
   // Keys that must read the same after the write as before it.
   const struct {

@@ -117,12 +117,25 @@ int CountColouredPixels(const RECT& area) {
   return coloured;
 }
 
-void PressKey(WORD virtualKey) {
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[1].ki.wVk = virtualKey;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
+void PressKey(WORD virtualKey, bool shift) {
+  INPUT input[4]{};
+  UINT n = 0;
+  const auto key = [&](WORD vk, DWORD flags) {
+    input[n].type = INPUT_KEYBOARD;
+    input[n].ki.wVk = vk;
+    input[n++].ki.dwFlags = flags;
+  };
+  if (shift) key(VK_SHIFT, 0);
+  key(virtualKey, 0);
+  key(virtualKey, KEYEVENTF_KEYUP);
+  if (shift) key(VK_SHIFT, KEYEVENTF_KEYUP);
+  SendInput(n, input, sizeof(INPUT));
+}
+
+HWND FocusOf(const SaverProcess& saver) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(saver.info.dwThreadId, &info) ? info.hwndFocus : nullptr;
 }
 
 void MovePointerTo(int x, int y) {
@@ -146,3 +159,9 @@ std::string WindowsSettingsPath() {
 }
 
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
+
+std::string Narrow(const std::wstring& wide) {
+  char buffer[4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
+  return buffer;
+}

@@ -31,10 +31,15 @@ HWND WaitForWindowWithCaption(const SaverProcess& saver, const char* caption, DW
 // grey or white).
 int CountColouredPixels(const RECT& area);
 
-void PressKey(WORD virtualKey);
+// A key pressed and let go, with Shift held when asked.
+void PressKey(WORD virtualKey, bool shift = false);
+// The window with the keyboard focus in the process's main thread.
+HWND FocusOf(const SaverProcess& saver);
 void MovePointerTo(int x, int y);
 
 // %APPDATA%\Korvella\Kvconfig.ini and the Windows directory's Kvconfig.ini.
 std::string UserSettingsPath();
 std::string WindowsSettingsPath();
 void RemoveFile(const std::string& path);
+// UTF-8, for messages.
+std::string Narrow(const std::wstring& wide);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,16 +38,8 @@ class WineSaverTest : public ::testing::Test {
 class FullScreenTest : public WineSaverTest {
  protected:
   // Starts /s and waits until its window covers the screen and shows sparks.
-  // Under wine with no window manager, a saver now and then quits with
-  // status 0 before its first frame (seen in whole CI runs on two cores,
-  // never when these tests run alone): it is started once more then, and the
-  // log says so, so that the closing rules are what the tests judge.
   void StartShowingFireworks() {
-    if (!StartedAndShowing() && WaitForExit(saver_, 0) == 0) {
-      std::printf("the saver ended with status 0 before its first frame; starting it once more\n");
-      EndSaver(saver_);
-      StartedAndShowing();
-    }
+    StartedAndShowing();
     const int status = WaitForExit(saver_, 0);
     ASSERT_GE(coloured_, 20) << "no fireworks on the screen; the saver "
                              << (status == -1 ? std::string("still runs") : "ended with status " + std::to_string(status));
@@ -120,6 +113,50 @@ TEST_F(FullScreenTest, AnotherWindowTakingTheFocusEndsIt) {
   EXPECT_EQ(status, 0);
 }
 
+// While the system settles the focus it may hand it to the desktop window
+// (wine does when the X focus leaves a new window) or to a window nobody
+// sees: that is no user's doing, and the saver keeps running; a large move
+// still ends it.
+struct SettlingCase {
+  const char* name;
+  bool desktop;  // else a hidden window of this process
+};
+
+class FocusSettlingTest : public FullScreenTest, public ::testing::WithParamInterface<SettlingCase> {};
+
+TEST_P(FocusSettlingTest, KeepsItRunning) {
+  StartShowingFireworks();
+  HWND hidden = nullptr;
+  if (GetParam().desktop) {
+    SetForegroundWindow(GetDesktopWindow());
+  } else {
+    WNDCLASSA plain{};
+    plain.lpfnWndProc = PlainProc;
+    plain.hInstance = GetModuleHandleA(nullptr);
+    plain.lpszClassName = "KorvellaTestHidden";
+    RegisterClassA(&plain);
+    hidden = CreateWindowExA(0, "KorvellaTestHidden", "hidden", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hidden, nullptr);
+    SetForegroundWindow(hidden);
+  }
+  int status = -1;
+  const DWORD start = GetTickCount();
+  while (status == -1 && GetTickCount() - start < 2000) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    status = WaitForExit(saver_, 50);
+  }
+  if (hidden) DestroyWindow(hidden);
+  EXPECT_EQ(status, -1) << "the saver closed when the focus went to no user's window";
+  MovePointerTo(start_.x + 200, start_.y + 150);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, FocusSettlingTest,
+                         ::testing::Values(SettlingCase{"ToTheDesktop", true}, SettlingCase{"ToAHiddenWindow", false}),
+                         [](const ::testing::TestParamInfo<SettlingCase>& info) { return info.param.name; });
+
 // ---- The command line -------------------------------------------------------
 
 struct BadLine {
@@ -148,6 +185,35 @@ TEST_F(WineSaverTest, PasswordChangeIsOneMessageBox) {
   ASSERT_NE(box, nullptr) << "no message box";
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+// What Windows' file properties show of korvella.scr.
+TEST(SaverFile, CarriesItsVersionInformation) {
+  wchar_t self[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring path = std::wstring(self, n).substr(0, std::wstring(self, n).find_last_of(L"\\/") + 1) +
+                            L"korvella.scr";
+  DWORD ignored = 0;
+  std::vector<char> info(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+  ASSERT_FALSE(info.empty()) << "no version information";
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+  const struct {
+    const wchar_t* name;
+    const wchar_t* value;
+  } fields[] = {
+      {L"FileDescription", L"Korvella"}, {L"ProductName", L"Korvella"},
+      {L"CompanyName", L"The Korvella developers"}, {L"LegalCopyright", L"Copyright (C) The Korvella developers"},
+      {L"OriginalFilename", L"korvella.scr"}, {L"InternalName", L"korvella"},
+      {L"FileVersion", L"1.62"}, {L"ProductVersion", L"1.62"},
+  };
+  for (const auto& field : fields) {
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + field.name;
+    const bool found = VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &length);
+    EXPECT_TRUE(found) << Narrow(field.name);
+    if (found) EXPECT_EQ(std::wstring(value), field.value) << Narrow(field.name);
+  }
 }
 
 // ---- The settings dialog ----------------------------------------------------
@@ -184,7 +250,7 @@ TEST_F(DialogTest, ShowsTheDefaultsAndOkWritesTheFourKeys) {
   SendMessageA(Control(1042), TBM_SETPOS, TRUE, 13);
   Click(1005);  // OK
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
-  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=3\nhalf=0\ngamma=13\nland=1\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=3\r\nhalf=0\r\ngamma=13\r\nland=1\r\n");
 }
 
 TEST_F(DialogTest, RadioButtonsAreOneGroup) {
@@ -193,8 +259,65 @@ TEST_F(DialogTest, RadioButtonsAreOneGroup) {
   Click(1004);  // LOW
   Click(1005);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
-  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=1\nhalf=0\ngamma=10\nland=0\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=1\r\nhalf=0\r\ngamma=10\r\nland=0\r\n");
 }
+
+// The Detail buttons are one group of four for the arrow keys, and Tab
+// enters and leaves the group at its checked button, as in any Windows
+// dialog. Each row: the settings file, the button with the first focus, and
+// the buttons Down then reaches one by one (top to bottom, round).
+struct KeyboardCase {
+  const char* name;
+  const char* file;
+  int first;
+  int down[4];
+};
+
+class DialogKeyboardTest : public DialogTest, public ::testing::WithParamInterface<KeyboardCase> {
+ protected:
+  // Waits up to 5 s for the focus to reach the control.
+  bool FocusReaches(int id) const {
+    const DWORD start = GetTickCount();
+    while (FocusOf(saver_) != Control(id) && GetTickCount() - start < 5000) Sleep(20);
+    return FocusOf(saver_) == Control(id);
+  }
+};
+
+TEST_P(DialogKeyboardTest, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
+  const KeyboardCase& c = GetParam();
+  if (c.file) WriteText(UserSettingsPath(), c.file);
+  OpenDialog();
+  ASSERT_TRUE(FocusReaches(c.first)) << "the first focus is not on the checked Detail button";
+  // Keys go to the foreground window, which the dialog becomes a little
+  // after its focus is set.
+  const DWORD start = GetTickCount();
+  while (GetForegroundWindow() != dialog_ && GetTickCount() - start < 5000) Sleep(20);
+  ASSERT_EQ(GetForegroundWindow(), dialog_) << "the dialog never came to the front";
+  for (int id : c.down) {
+    PressKey(VK_DOWN);
+    ASSERT_TRUE(FocusReaches(id)) << "Down did not reach " << id;
+    EXPECT_TRUE(Checked(id)) << id;
+  }
+  const int last = c.down[3];
+  PressKey(VK_UP);
+  EXPECT_TRUE(FocusReaches(c.down[2])) << "Up did not go back";
+  PressKey(VK_DOWN);
+  ASSERT_TRUE(FocusReaches(last));
+  // The next control in creation order with a tab stop is OK, wherever the
+  // checked button stands.
+  PressKey(VK_TAB);
+  EXPECT_TRUE(FocusReaches(1005)) << "Tab did not go from the Detail buttons to OK";
+  PressKey(VK_TAB, true);
+  EXPECT_TRUE(FocusReaches(last)) << "Shift+Tab did not come back to the checked button";
+  Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, DialogKeyboardTest,
+    ::testing::Values(KeyboardCase{"Mid", nullptr, 1003, {1004, 1019, 1002, 1003}},
+                      KeyboardCase{"Maximum", "[param]\ndetail=4\n", 1019, {1002, 1003, 1004, 1019}}),
+    [](const ::testing::TestParamInfo<KeyboardCase>& info) { return info.param.name; });
 
 TEST_F(DialogTest, EscapeAndEnterDoNotCloseIt) {
   OpenDialog();
@@ -204,7 +327,7 @@ TEST_F(DialogTest, EscapeAndEnterDoNotCloseIt) {
   // Had either key ended the dialog, this click would never be seen.
   Click(1005);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
-  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\ndetail=2\nhalf=1\ngamma=10\nland=0\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=2\r\nhalf=1\r\ngamma=10\r\nland=0\r\n");
 }
 
 struct LeaveCase {
@@ -254,6 +377,43 @@ TEST_F(DialogTest, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
   EXPECT_EQ(ReadText(folder), "mine\n");
   RemoveFile(folder);
+}
+
+// The box shows the path as it is named, letters beyond ASCII and all: the
+// user's AppData folder is moved, for this test, to a folder named so.
+TEST_F(DialogTest, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
+  const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  wchar_t old[MAX_PATH] = {};
+  DWORD oldType = 0, oldSize = sizeof old;
+  const bool hadOld = RegQueryValueExW(key, L"AppData", nullptr, &oldType, reinterpret_cast<BYTE*>(old), &oldSize) == ERROR_SUCCESS;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"J\u00fcrgen \u6771\u4eac";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  // A plain file where the settings folder belongs: the save cannot make it.
+  const std::wstring blocker = folder + L"\\Korvella";
+  HANDLE file = CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(file);
+  RegSetValueExW(key, L"AppData", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                 static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  OpenDialog();
+  Click(1005);  // OK
+  HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
+  wchar_t text[1024] = {};
+  if (box) GetDlgItemTextW(box, 0xFFFF, text, 1024);  // a message box's text control
+  if (hadOld)
+    RegSetValueExW(key, L"AppData", 0, oldType, reinterpret_cast<const BYTE*>(old), oldSize);
+  RegCloseKey(key);
+  DeleteFileW(blocker.c_str());
+  RemoveDirectoryW(folder.c_str());
+  ASSERT_NE(box, nullptr) << "no message box after the failed save";
+  EXPECT_NE(std::wstring(text).find(blocker), std::wstring::npos)
+      << "the box does not name " << Narrow(blocker) << ": " << Narrow(text);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  Click(1006);
+  EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }
 
 TEST_F(DialogTest, ReadsTheWindowsFolderFileWhenTheUserHasNone) {

@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/win32/profile.h"
+#include "platform/win32/win32_local.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -147,6 +148,49 @@ TEST_F(DialogResourceTest, DefaultChecksMidAndKeepsHalfSize) {
   EXPECT_EQ(IsDlgButtonChecked(dialog_, 1030), BST_UNCHECKED);
   EXPECT_EQ(IsDlgButtonChecked(dialog_, 1040), BST_CHECKED);
   EXPECT_EQ(SendDlgItemMessageA(dialog_, 1042, TBM_GETPOS, 0, 0), 10);
+}
+
+// Under wine the dialog's face is missing and another stands in: every
+// label must still be whole with the font its control actually uses.
+TEST(DialogFont, EveryLabelIsWholeWithTheFontItIsDrawnWith) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
+                                   ConfigureDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HDC dc = GetDC(dialog);
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t text[128];
+    const int n = GetWindowTextW(c, text, 128);
+    char windowClass[32] = {};
+    GetClassNameA(c, windowClass, sizeof windowClass);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE));
+    const std::string kindOf = windowClass;
+    if (n == 0 || (kindOf != "Button" && kindOf != "Static") ||
+        (kindOf == "Static" && (style & SS_TYPEMASK) == SS_BITMAP))
+      continue;
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, n, &size);
+    SelectObject(dc, old);
+    RECT r{};
+    GetClientRect(c, &r);
+    const DWORD kind = style & BS_TYPEMASK;
+    int room = r.right;
+    if (std::string(windowClass) == "Button") {
+      if (kind == BS_AUTORADIOBUTTON || kind == BS_AUTOCHECKBOX)
+        room -= GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the box and its gap
+      else if (kind == BS_GROUPBOX)
+        room -= 16;  // the frame's inset either side
+      else
+        room -= 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+    }
+    char label[128] = {};
+    GetWindowTextA(c, label, sizeof label);
+    EXPECT_LE(size.cx, room) << "\"" << label << "\" is clipped: " << size.cx << " > " << room;
+  }
+  ReleaseDC(dialog, dc);
+  DestroyWindow(dialog);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/host.h"
@@ -94,7 +95,8 @@ TEST_F(Win32ProfileTest, TheWindowsFoldersFileIsReadOnlyWhileTheUserHasNone) {
 
 TEST_F(Win32ProfileTest, SavingWithNoFileCreatesTheUsersFolderAndFile) {
   SaveSettings();
-  EXPECT_EQ(ReadText(UserFile()), "[param]\ndetail=2\nhalf=0\ngamma=10\nland=0\n");
+  // A new file has Windows' own line ends.
+  EXPECT_EQ(ReadText(UserFile()), "[param]\r\ndetail=2\r\nhalf=0\r\ngamma=10\r\nland=0\r\n");
   EXPECT_EQ(EntriesIn(user_), 1);  // no temporary file left behind
   EXPECT_EQ(ReadText(WindowsFile()), "<none>");
 }
@@ -111,17 +113,28 @@ TEST_F(Win32ProfileTest, TheFirstSaveCarriesTheWindowsFoldersOtherLinesOver) {
   EXPECT_EQ(ReadText(WindowsFile()), old);  // left for the older install
 }
 
-TEST_F(Win32ProfileTest, ASaveReplacesOnlyItsKeys) {
+// Whatever its line ends (a lone CR from an old editor too), a file is read
+// line by line and keeps them when saved.
+TEST_F(Win32ProfileTest, ASaveReplacesOnlyItsKeysAndKeepsTheLineEnds) {
   CreateDirectoryA((root_ + "\\AppData").c_str(), nullptr);
   CreateDirectoryA(user_.c_str(), nullptr);
-  WriteText(UserFile(), "[param]\ndetail = 9\nmine=keep\nland=3\n");
-  LoadSettings();
-  EXPECT_EQ(settings.detail, 4);
-  EXPECT_TRUE(settings.land);
-  settings.half = true;
-  SaveSettings();
-  EXPECT_EQ(ReadText(UserFile()), "[param]\ndetail = 4\nmine=keep\nland=1\nhalf=1\ngamma=10\n");
-  EXPECT_EQ(EntriesIn(user_), 1);
+  for (const std::string eol : {"\n", "\r", "\r\n"}) {
+    const auto lines = [&eol](std::initializer_list<const char*> each) {
+      std::string text;
+      for (const char* line : each) text += line + eol;
+      return text;
+    };
+    WriteText(UserFile(), lines({"[param]", "detail = 9", "mine=keep", "land=3"}));
+    settings = Settings{};
+    LoadSettings();
+    EXPECT_EQ(settings.detail, 4);
+    EXPECT_TRUE(settings.land);
+    settings.half = true;
+    SaveSettings();
+    EXPECT_EQ(ReadText(UserFile()),
+              lines({"[param]", "detail = 4", "mine=keep", "land=1", "half=1", "gamma=10"}));
+    EXPECT_EQ(EntriesIn(user_), 1);
+  }
 }
 
 TEST_F(Win32ProfileTest, AnEntryThatWouldSplitIntoLinesIsRefused) {
