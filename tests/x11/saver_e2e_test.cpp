@@ -313,6 +313,62 @@ TEST_F(SaverE2E, GeometryRunsInAWindowOfItsOwnUntilItIsClosed) {
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
 }
 
+// The rate text is white over the frame; "(fps)" starts at x 70, so the box
+// right of the number holds its white pixels whatever the rate reads.
+bool ShowsRateText(const Screenshot& shot) {
+  if (shot.rgb.empty()) return false;
+  int white = 0;
+  for (int y = 15; y < kTextBottom && y < shot.height; ++y)
+    for (int x = 70; x < 130 && x < shot.width; ++x) white += shot.At(x, y) == 0xffffff;
+  return white >= 20;
+}
+
+// -fps keeps the rate text past the eighth launch, where the frame loop
+// otherwise turns it off. A twin run without -fps, started alongside, shows
+// when that launch has come; the -fps run must keep its text from then on.
+TEST_F(SaverE2E, FpsKeepsTheRateTextPastTheEighthLaunch) {
+  ASSERT_TRUE(Launch({"-geometry", "320x240+0+0", "-fps", "--detail", "4"}));
+  ChildProcess plain;
+  ASSERT_TRUE(plain.Start({Korvella(), "-geometry", "320x240+400+0", "--detail", "4"}, x.name,
+                          {{"XDG_CONFIG_HOME", config.path}}));
+  Window withFps = 0, without = 0;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        for (Window w : x.TopLevels()) {
+          XWindowAttributes a;
+          char* title = nullptr;
+          const bool ours = XFetchName(x.display, w, &title) && title && std::string(title) == "korvella";
+          if (title) XFree(title);
+          if (!ours || !XGetWindowAttributes(x.display, w, &a) || a.map_state != IsViewable) continue;
+          (a.x == 0 ? withFps : without) = w;
+        }
+        return withFps && without;
+      },
+      kStartMs))
+      << korvella.Stderr() << plain.Stderr();
+  ASSERT_TRUE(PollUntil([&] { return ShowsRateText(x.Grab(withFps)) && ShowsRateText(x.Grab(without)); }, kStartMs))
+      << "no rate text at the start";
+  // Eight launches take some seconds; well within three minutes.
+  ASSERT_TRUE(PollUntil([&] { return !ShowsRateText(x.Grab(without)); }, 180000))
+      << "the run without -fps kept its rate text";
+  // The twin's launches run on a clock of their own: watch long enough for
+  // its eighth launch to have come too.
+  int grabs = 0, missing = 0;
+  PollUntil(
+      [&] {
+        ++grabs;
+        missing += !ShowsRateText(x.Grab(withFps));
+        return false;
+      },
+      20000);
+  EXPECT_EQ(missing, 0) << "the rate text was gone in " << missing << " of " << grabs << " pictures";
+  korvella.Signal(SIGTERM);
+  plain.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  ASSERT_TRUE(plain.WaitExit(kExitMs));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+}
+
 // The daemon destroys its window after SIGTERM, sometimes before the signal
 // is handled: a window that vanishes ends the run as cleanly as the signal.
 TEST_F(SaverE2E, AVanishingWindowEndsTheRunCleanly) {
