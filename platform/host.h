@@ -74,8 +74,9 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// The saver window handles four; the dialog procedure three. The values are
-// ours; only the names follow the platform the saver was designed for.
+// The saver window handles four, and WM_SIZE; the dialog procedure three.
+// The values are ours; only the names follow the platform the saver was
+// designed for.
 enum : unsigned {
   WM_CREATE = 1,
   WM_DESTROY,
@@ -84,6 +85,13 @@ enum : unsigned {
   WM_CLOSE,
   WM_INITDIALOG,
   WM_COMMAND,
+  // The window's size changed after creation. Full screen and the preview
+  // never change size; a window that is the saver's whole screen can (an X
+  // window of our own that a window manager resizes, the daemon's window),
+  // and the saver reads the new size from Win_GetRect and Dc_GetDeviceCaps,
+  // which asking each frame would cost round trips to the server. lParam:
+  // width in the low 16 bits, height in the next 16, as the platform's.
+  WM_SIZE,
 };
 
 enum DeviceCap { HORZRES, VERTRES, BITSPIXEL };

@@ -23,6 +23,8 @@ LRESULT OnCreate(HWND window);
 LRESULT OnPaint(HWND window);
 LRESULT OnTimer(HWND window);
 LRESULT OnDestroy(HWND window);
+// A full-screen run whose window changed size: the drawing area follows it.
+void OnSize(HWND window);
 void InitFullScreen(HWND window, int width, int height);
 
 extern SaverState saver;

@@ -12,6 +12,9 @@ LRESULT ScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: return OnPaint(window);
     case WM_TIMER: return OnTimer(window);
     case WM_DESTROY: return OnDestroy(window);
+    case WM_SIZE:
+      OnSize(window);
+      return DefScreenSaverProc(window, message, wParam, lParam);
     default: return DefScreenSaverProc(window, message, wParam, lParam);
   }
 }

@@ -2,6 +2,8 @@
 // full-screen start-up of the context and the scene.
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "frame/scene.h"
 #include "landscape/terrain.h"
 #include "math/random.h"
@@ -34,6 +36,25 @@ void FillQualityProfile(int detail) {
   if (detail == 4) quality.particleSizeScale *= 0.9f;
 }
 
+// The drawing area's size: the window's, or 1/1.414 of it at half size.
+void ScaleDrawingArea() {
+  if (!settings.half) return;
+  saver.rect.right = static_cast<int>(saver.rect.right * kHalfSizeFactor);
+  saver.rect.bottom = static_cast<int>(saver.rect.bottom * kHalfSizeFactor);
+}
+
+// Centred on the screen; outside it the screen is only ever cleared. The
+// projection is the same fixed frustum at every size, so only the viewport
+// moves. After creation an unchanged one is left alone (the platform sends
+// a size message right after creation too).
+void PlaceDrawingArea(bool created) {
+  const int width = saver.rect.right, height = saver.rect.bottom;
+  const int viewport[4] = {(saver.screenWidth - width) / 2, (saver.screenHeight - height) / 2, width, height};
+  if (!created && std::equal(viewport, viewport + 4, saver.viewport)) return;
+  std::copy(viewport, viewport + 4, saver.viewport);
+  glViewport(saver.viewport[0], saver.viewport[1], saver.viewport[2], saver.viewport[3]);
+}
+
 }  // namespace
 
 LRESULT OnCreate(HWND window) {
@@ -63,21 +84,25 @@ LRESULT OnCreate(HWND window) {
   }
 
   saver.previewMode = false;
-  if (settings.half) {
-    saver.rect.right = static_cast<int>(saver.rect.right * kHalfSizeFactor);
-    saver.rect.bottom = static_cast<int>(saver.rect.bottom * kHalfSizeFactor);
-  }
-  const int width = saver.rect.right;
-  const int height = saver.rect.bottom;
-  InitFullScreen(window, width, height);
-
-  // Centred; outside it the screen is only ever cleared.
-  saver.viewport[0] = (saver.screenWidth - width) / 2;
-  saver.viewport[1] = (saver.screenHeight - height) / 2;
-  saver.viewport[2] = width;
-  saver.viewport[3] = height;
-  glViewport(saver.viewport[0], saver.viewport[1], saver.viewport[2], saver.viewport[3]);
+  ScaleDrawingArea();
+  InitFullScreen(window, saver.rect.right, saver.rect.bottom);
+  PlaceDrawingArea(true);
   return 1;
+}
+
+void OnSize(HWND window) {
+  if (saver.previewMode || !saver.windowDC) return;  // nothing drawn at a size yet
+  HDC dc = Win_GetDC(window);
+  const int screenWidth = Dc_GetDeviceCaps(dc, HORZRES);
+  const int screenHeight = Dc_GetDeviceCaps(dc, VERTRES);
+  Win_ReleaseDC(window, dc);
+  const HostRect rect = Win_GetRect(window);
+  if (screenWidth <= 0 || screenHeight <= 0 || rect.right <= rect.left || rect.bottom <= rect.top) return;
+  saver.screenWidth = screenWidth;
+  saver.screenHeight = screenHeight;
+  saver.rect = rect;
+  ScaleDrawingArea();
+  PlaceDrawingArea(false);
 }
 
 void InitFullScreen(HWND window, int width, int height) {

@@ -5,6 +5,7 @@
 
 #include "platform/posix/allocator.h"
 #include "platform/posix/printable.h"
+#include "platform/posix/temp_files.h"
 #include "platform/headless/drive.h"
 #include "platform/headless/options.h"
 
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.tuneAllocator) TuneAllocatorForFrames();
+  // A stop signal still ends the run at once (status 128 + the signal), but
+  // takes the output's temporary files with it.
+  RemoveTempFilesOnStopSignals();
   return RunRender(options);
 }

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/posix/temp_files.h"
+
 namespace {
 
 std::string FolderOf(const std::string& path) {
@@ -28,7 +30,7 @@ int CreateTemporary(const std::string& path, std::string* tempPath) {
   const std::string base = FolderOf(path) + "/." + NameOf(path) + ".tmp-" + std::to_string(getpid());
   for (int attempt = 0; attempt < 100; ++attempt) {
     *tempPath = base + "-" + std::to_string(counter++);
-    const int fd = open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = TempFiles_Open(tempPath->c_str());
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -127,12 +129,10 @@ bool CloseOutput(OutputFile& out, bool sync) {
   }
   if (out.tempPath.empty()) return out.error == 0;
   if (out.error == 0 && rename(out.tempPath.c_str(), out.path.c_str()) != 0) Fail(out, errno);
-  if (out.error != 0) {
-    unlink(out.tempPath.c_str());
-    out.tempPath.clear();
-    return false;
-  }
+  if (out.error != 0) unlink(out.tempPath.c_str());
+  TempFiles_Remove(out.tempPath.c_str());
   out.tempPath.clear();
+  if (out.error != 0) return false;
   if (sync) {
     // Make the rename itself durable; the data is safe either way.
     const int folder = open(FolderOf(out.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -10,33 +10,62 @@ void Escape(unsigned char byte, std::string* out) {
   *out += code;
 }
 
+// The length of the valid UTF-8 sequence at text[i] and its code point, or
+// 0 when the bytes there are not one.
+std::size_t DecodeUtf8(const std::string& text, std::size_t i, unsigned* codePoint) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  unsigned value, smallest;
+  if (lead < 0x80) {
+    *codePoint = lead;
+    return 1;
+  } else if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2, value = lead & 0x1f, smallest = 0x80;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3, value = lead & 0x0f, smallest = 0x800;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4, value = lead & 0x07, smallest = 0x10000;
+  } else {
+    return 0;  // a continuation byte on its own, 0xc0, 0xc1 or 0xf5..0xff
+  }
+  if (text.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[i + k]);
+    if ((c & 0xc0) != 0x80) return 0;
+    value = (value << 6) | (c & 0x3f);
+  }
+  if (value < smallest || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) return 0;
+  *codePoint = value;
+  return length;
+}
+
 }  // namespace
 
 std::string Printable(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7f) {
-      Escape(c, &out);
-    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
-      // U+0080..U+009F: a terminal may take them as control sequences too.
-      Escape(c, &out);
-      Escape(next, &out);
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned codePoint = 0;
+    const std::size_t length = DecodeUtf8(text, i, &codePoint);
+    if (length == 0) {
+      // Not UTF-8: a terminal would show garbage or take it as a C1 control.
+      Escape(static_cast<unsigned char>(text[i]), &out);
       ++i;
-    } else if (c >= 0x80 && c <= 0x9f && (i == 0 || static_cast<unsigned char>(text[i - 1]) < 0x80)) {
-      // A lone 8-bit control byte (CSI is 0x9b), not part of a UTF-8 sequence.
-      Escape(c, &out);
-    } else {
-      out += static_cast<char>(c);
+      continue;
     }
+    if (codePoint == '\n') {
+      out += "\\n";
+    } else if (codePoint == '\r') {
+      out += "\\r";
+    } else if (codePoint == '\t') {
+      out += "\\t";
+    } else if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f)) {
+      // U+0080..U+009F too: a terminal may take them as control sequences.
+      for (std::size_t k = 0; k < length; ++k) Escape(static_cast<unsigned char>(text[i + k]), &out);
+    } else {
+      out.append(text, i, length);
+    }
+    i += length;
   }
   return out;
 }

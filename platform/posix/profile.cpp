@@ -7,6 +7,7 @@
 
 #include <errno.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -17,12 +18,17 @@
 
 #include "platform/common/atomic_file.h"
 #include "platform/common/ini_text.h"
+#include "platform/common/save_error.h"
 #include "platform/host.h"
 #include "saver/settings.h"
 
 namespace {
 
 std::string folderOverride;
+
+// What the last refused write found in the file's place; Unknown when the
+// refusal left its reason in errno instead.
+SaveCause refusal = SaveCause::Unknown;
 
 // Each key is read on its own, so the same line would come once per key.
 void SayOnce(const char* format, ...) {
@@ -49,10 +55,16 @@ bool ReadProfile(const std::string& path, const std::string& shown, std::string*
       return true;
     case ReadResult::Failed:
       return false;
-    case ReadResult::NotRegular:
+    case ReadResult::NotRegular: {
+      struct stat st;
+      if (forWriting)
+        refusal = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? SaveCause::FolderInPlace
+                                                                      : SaveCause::DeviceInPlace;
       SayOnce("%s is not a regular file; %s (remove it, then save the settings again)", shown.c_str(), outcome);
       return false;
+    }
     case ReadResult::TooLarge:
+      if (forWriting) refusal = SaveCause::TooLarge;
       SayOnce("%s is larger than %zu bytes, too large for a settings file; %s", shown.c_str(),
               kMaxSettingsBytes, outcome);
       return false;
@@ -78,6 +90,8 @@ std::string Prof_Folder() {
 
 std::string Prof_Path(const char* fileName) { return Prof_Folder() + "/" + fileName; }
 
+SaveCause Prof_WriteRefusal() { return refusal; }
+
 int Prof_GetInt(const char* section, const char* key, int defaultValue, const char* fileName) {
   if (!section || !key || !fileName) return defaultValue;
   const std::string path = Prof_Path(fileName);
@@ -96,6 +110,7 @@ int Prof_GetInt(const char* section, const char* key, int defaultValue, const ch
 }
 
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
+  refusal = SaveCause::Unknown;
   if (!fileName || !IniEntryFits(section, key, value)) return false;
   if (!MakeFolders(Prof_Folder())) return false;
   const std::string shown = Prof_Path(fileName);

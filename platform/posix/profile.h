@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/common/save_error.h"
 #include "platform/host.h"
 
 // Overrides the folder (a command-line option, a test); null or empty goes
@@ -18,3 +19,11 @@ std::string Prof_Path(const char* fileName);
 // file's path and the reason, from the errno the failure left. Call it right
 // after (profile_write_error.cpp).
 std::string Prof_WriteErrorText(const char* fileName);
+
+// What the last failed Prof_WriteString found standing in the file's place
+// (a folder, a device, a file too large); Unknown when it failed for a
+// reason errno holds.
+SaveCause Prof_WriteRefusal();
+
+// The cause a failed write's errno stands for.
+SaveCause SaveCauseOfErrno(int error);

@@ -17,8 +17,34 @@ namespace {
 
 std::string userOverride, windowsOverride;
 
-// Why the last Prof_WriteString failed, for the message box that follows it.
+// Why the last Prof_WriteString failed, for the message box that follows it:
+// what the host's own check found in the file's place, else the system's
+// error (the cause then Unknown until the box sorts it).
 DWORD lastWriteError = 0;
+SaveCause lastRefusal = SaveCause::Unknown;
+
+// The same causes as every host's box, from the system's error codes.
+SaveCause CauseOfError(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return SaveCause::NoSpace;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return SaveCause::NotAllowed;
+    default:
+      return SaveCause::Unknown;
+  }
+}
+
+bool IsFolderAt(const std::string& path) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+  if (n <= 0) return false;
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], n);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 // The file's text: the user's, else the Windows directory's. Missing when
 // neither exists; Failed when the user's exists but cannot be read.
@@ -83,7 +109,15 @@ bool WriteSettings(const char* section, const char* key, const char* value, cons
   bool fromUser = false;
   const ReadResult read = ReadSettingsText(fileName, &text, &fromUser);
   // Never replace what could not be read whole, nor what is no regular file.
-  if (read == ReadResult::NotRegular || read == ReadResult::TooLarge) SetLastError(ERROR_INVALID_DATA);
+  if (read == ReadResult::NotRegular || read == ReadResult::TooLarge) {
+    const std::string windows = Prof_WindowsFolder();
+    const bool folderThere =
+        IsFolderAt(folder + "\\" + fileName) || (!windows.empty() && IsFolderAt(windows + "\\" + fileName));
+    lastRefusal = read == ReadResult::TooLarge ? SaveCause::TooLarge
+                  : folderThere                ? SaveCause::FolderInPlace
+                                               : SaveCause::DeviceInPlace;
+    SetLastError(ERROR_INVALID_DATA);
+  }
   if (read != ReadResult::Ok && read != ReadResult::Missing) return false;
   const std::string updated = IniSet(text, section, key, value);
   if (fromUser && updated == text) return true;
@@ -93,6 +127,7 @@ bool WriteSettings(const char* section, const char* key, const char* value, cons
 }  // namespace
 
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
+  lastRefusal = SaveCause::Unknown;
   const bool ok = WriteSettings(section, key, value, fileName);
   lastWriteError = ok ? 0 : GetLastError();
   return ok;
@@ -102,7 +137,7 @@ void Prof_ShowWriteError(HWND owner, const char* fileName) {
   std::string reason;
   wchar_t* message = nullptr;
   // The system's words in the user's language, wide, then UTF-8 like the path.
-  if (lastWriteError &&
+  if (lastRefusal == SaveCause::Unknown && lastWriteError &&
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, lastWriteError, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr)) {
     reason = Narrow(message);
@@ -112,5 +147,6 @@ void Prof_ShowWriteError(HWND owner, const char* fileName) {
                              reason.back() == ' '))
     reason.pop_back();
   const std::string path = Prof_UserFolder() + "\\" + (fileName ? fileName : "");
-  Sys_MessageBox(owner, SaveErrorText(path, reason).c_str(), "Korvella");
+  const SaveCause cause = lastRefusal != SaveCause::Unknown ? lastRefusal : CauseOfError(lastWriteError);
+  Sys_MessageBox(owner, SaveErrorText(path, cause, reason).c_str(), "Korvella");
 }

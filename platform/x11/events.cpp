@@ -28,6 +28,10 @@ void HandleXEvent(HostWindow* w, const XEvent& event) {
       if (changed == w->parent && w->role == WindowRole::Preview) {
         XResizeWindow(d, w->window, event.xconfigure.width, event.xconfigure.height);
       } else if (changed == w->window) {
+        // Full screen and the preview keep their size; our top-level window
+        // and the daemon's are the saver's screen, whose size the saver takes.
+        if (WindowIsScreen(*w) && (event.xconfigure.width != w->width || event.xconfigure.height != w->height))
+          w->resized = true;
         w->width = event.xconfigure.width;
         w->height = event.xconfigure.height;
         if (w->glChild) XResizeWindow(d, w->glChild, w->width, w->height);

@@ -72,6 +72,11 @@ int RunSaverWindow(HostWindow* w) {
       HandleXEvent(w, event);
     }
     if (StopRequested() || host.closeRequested) continue;
+    if (w->resized) {
+      w->resized = false;
+      Dispatch(w, WM_SIZE, 0, static_cast<LPARAM>((w->height & 0xffff) << 16 | (w->width & 0xffff)));
+      if (w->destroyed) continue;
+    }
     if (ScreenPoweredOff()) {
       // Nobody sees a dark monitor: no frames and no timers, only X events,
       // signals and a look at the power state once a second. The first

@@ -43,6 +43,7 @@ struct HostWindow {
 
   HDC dc = nullptr;  // the window's own context, for its whole life
   bool invalid = true;
+  bool resized = false;  // a window that is the saver's screen changed size: WM_SIZE is due
   bool destroyed = false;
   bool mapped = false;
   bool grabbed = false;

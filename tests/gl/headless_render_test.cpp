@@ -2,11 +2,14 @@
 // arguments give the same pictures and the same trace, bit for bit.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -262,6 +265,57 @@ TEST_F(RenderTool, AnOutputThatCannotBeWrittenWholeIsSaidAndLeftOut) {
   const std::string listing = dir_ + "/listing";
   ASSERT_EQ(std::system(("ls -A '" + out + "' '" + out + "/frames' >'" + listing + "'").c_str()), 0);
   EXPECT_EQ(ReadText(listing), out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
+}
+
+// A stop signal ends a run at once, by that signal, and takes the outputs'
+// temporary files with it: the trace's is open for the whole run, the
+// pictures' come and go with every frame. Nothing is left under a final
+// name that was not written whole.
+TEST_F(RenderTool, AStopSignalLeavesNoTemporaryFile) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    const std::string out = dir_ + "/out-" + std::to_string(number);
+    ASSERT_EQ(std::system(("mkdir -p '" + out + "/frames'").c_str()), 0);
+    const std::string trace = out + "/run.jsonl", png = out + "/last.png", frames = out + "/frames";
+    const std::string config = "--config=" + config_;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A shell's background job starts with SIGINT ignored; the test's may too.
+      signal(SIGINT, SIG_DFL);
+      signal(SIGHUP, SIG_DFL);
+      if (!std::freopen((dir_ + "/stderr").c_str(), "w", stderr)) _exit(126);
+      execl(kRender, kRender, "--size", "256x192", "--frames", "1000000", "--trace", trace.c_str(), "--png",
+            png.c_str(), "--png-every", "1", "--out-dir", frames.c_str(), config.c_str(), nullptr);
+      _exit(127);
+    }
+    // Running: the trace's temporary file is there and frames are written.
+    const std::string tempTrace = out + "/.run.jsonl.tmp-" + std::to_string(child) + "-0";
+    bool running = false;
+    for (int i = 0; i < 3000 && !running; ++i) {
+      struct stat st;
+      running = stat(tempTrace.c_str(), &st) == 0 && stat((frames + "/frame_000003.png").c_str(), &st) == 0;
+      if (!running) usleep(10000);
+    }
+    EXPECT_TRUE(running) << Stderr();
+    kill(child, number);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+
+    const std::string listing = dir_ + "/listing";
+    ASSERT_EQ(std::system(("ls -A '" + out + "' '" + frames + "' >'" + listing + "'").c_str()), 0);
+    const std::string names = ReadText(listing);
+    EXPECT_EQ(names.find(".tmp-"), std::string::npos) << names;
+    EXPECT_EQ(names.find("run.jsonl"), std::string::npos) << names;
+    EXPECT_EQ(names.find("last.png"), std::string::npos) << names;
+    // Every frame under its own name is whole.
+    for (int frame = 1; frame <= 3; ++frame) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/frame_%06d.png", frame);
+      EXPECT_EQ(Load(frames + name).width, 256) << name;
+    }
+  }
 }
 
 TEST_F(RenderTool, EveryKthFrameIsWrittenByNumber) {

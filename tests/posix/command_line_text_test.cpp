@@ -82,6 +82,27 @@ TEST(Printable, EscapesControlCharactersOnly) {
       {"csi \xc2\x9b as UTF-8", "csi \\xc2\\x9b as UTF-8"},
       {"lone csi \x9b", "lone csi \\x9b"},
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // letters from UTF-8 stay
+      {"\xf0\x9f\x8e\x86 \xf4\x8f\xbf\xbf", "\xf0\x9f\x8e\x86 \xf4\x8f\xbf\xbf"},  // up to U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out);
+}
+
+// Bytes that are not UTF-8 are escaped one by one, and whatever valid text
+// follows them is kept: the message stays valid UTF-8 and readable.
+TEST(Printable, EscapesBytesThatAreNotUtf8) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"latin-1 caf\xe9!", "latin-1 caf\\xe9!"},
+      {"stray \x80\xbf", "stray \\x80\\xbf"},
+      {"lead at end \xc3", "lead at end \\xc3"},
+      {"cut \xe2\x82 short", "cut \\xe2\\x82 short"},
+      {"cut \xe2\x82\xc3\xa9", "cut \\xe2\\x82\xc3\xa9"},  // the letter after the cut stays
+      {"overlong slash \xc0\xaf", "overlong slash \\xc0\\xaf"},
+      {"overlong nul \xe0\x80\x80", "overlong nul \\xe0\\x80\\x80"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      {"past U+10FFFF \xf4\x90\x80\x80", "past U+10FFFF \\xf4\\x90\\x80\\x80"},
+      {"\xf5\xff\xfe", "\\xf5\\xff\\xfe"},
   };
   for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out);
 }

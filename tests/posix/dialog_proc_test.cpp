@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iterator>
 
 #include "platform/headless/headless.h"
+#include "platform/common/ini_text.h"
 #include "platform/headless/dialog.h"
 #include "saver/dialog.h"
 #include "posix/settings_fixture.h"
@@ -178,6 +181,7 @@ TEST_F(DialogTest, AFailedSaveShowsOneBoxAndKeepsTheDialogOpen) {
   const std::string box = Headless_LastMessageBox();
   EXPECT_NE(box.find(blocker + "/korvella/Kvconfig.ini"), std::string::npos) << box;
   EXPECT_NE(box.find(std::strerror(ENOTDIR)), std::string::npos) << box;
+  EXPECT_NE(box.find("\n\nCheck that the folder exists"), std::string::npos) << box;
 
   // The folder is fixed; OK again saves what the dialog shows.
   ASSERT_EQ(std::remove(blocker.c_str()), 0);
@@ -190,6 +194,44 @@ TEST_F(DialogTest, AFailedSaveShowsOneBoxAndKeepsTheDialogOpen) {
   std::remove((blocker + "/korvella/Kvconfig.ini").c_str());
   std::remove((blocker + "/korvella").c_str());
   std::remove(blocker.c_str());
+}
+
+// What stands in the file's place decides what the box says is wrong and
+// what it advises; the dialog stays open each time.
+TEST_F(DialogTest, AFailedSaveSaysWhatStandsInTheFilesPlace) {
+  const struct {
+    const char* name;
+    int (*make)(const std::string& path);
+    const char* what;
+    const char* advice;
+  } cases[] = {
+      {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0700); },
+       ": a folder stands where the file belongs.", "\n\nMove or remove that folder"},
+      {"a FIFO", [](const std::string& p) { return mkfifo(p.c_str(), 0600); },
+       ": a device or a pipe stands where the file belongs.", "\n\nMove or remove what stands there"},
+      {"a file over 1 MiB",
+       [](const std::string& p) {
+         std::ofstream out(p);
+         out << "[param]\n" << std::string(kMaxSettingsBytes, ';') << "\n";
+         return out ? 0 : -1;
+       },
+       ": the file there is larger than 1 MiB, too large to be a settings file.", "\n\nMove or remove that file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mkdir((home_ + "/korvella").c_str(), 0700);
+    ASSERT_EQ(c.make(Path()), 0);
+    ResetMemoryDialog(dialog);
+    Open();
+    const int boxes = Headless_MessageBoxCount();
+    EXPECT_EQ(ClickMemoryDialog(dialog, IDC_OK), 1);
+    EXPECT_FALSE(dialog.ended);
+    ASSERT_EQ(Headless_MessageBoxCount(), boxes + 1);
+    const std::string box = Headless_LastMessageBox();
+    EXPECT_NE(box.find(Path() + c.what), std::string::npos) << box;
+    EXPECT_NE(box.find(c.advice), std::string::npos) << box;
+    ASSERT_EQ(std::remove(Path().c_str()), 0);
+  }
 }
 
 TEST_F(DialogTest, OtherCommandsAndMessagesAreNotHandled) {

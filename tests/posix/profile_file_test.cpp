@@ -240,12 +240,16 @@ TEST_F(ProfileFile, AnUnwritableFolderLeavesTheOldFileAndReportsFalse) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    _exit(Prof_WriteString("param", "detail", "4", kFile) ? 1 : 0);
+    if (Prof_WriteString("param", "detail", "4", kFile)) _exit(1);
+    // The box names the reason and sends the user to the folder's permissions.
+    const std::string box = Prof_WriteErrorText(kFile);
+    _exit(box.find(": Permission denied.\n\nCheck the folder's permissions") == std::string::npos ? 2 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success; 3: could not drop root";
+  EXPECT_EQ(WEXITSTATUS(status), 0)
+      << "1: the write claimed success; 2: the box gives other advice; 3: could not drop root";
   EXPECT_EQ(Get(), old);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{kFile});
 }

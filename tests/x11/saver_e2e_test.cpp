@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -311,6 +312,129 @@ TEST_F(SaverE2E, GeometryRunsInAWindowOfItsOwnUntilItIsClosed) {
   x.CloseBox(window);
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << "closing the window did not end the run";
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
+
+// A -geometry window resized from outside (a tiling window manager does it
+// to every new window), and the daemon's window resized by its owner: the
+// picture follows the window. At half size the drawing area is the centred
+// 1/1.414 of the window and the rest stays black, so a picture still placed
+// for an earlier size shows as light in a margin. 800x600 -> 1x1 -> 400x300
+// and on to 640x480.
+TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
+  ASSERT_TRUE(Prof_WriteString("param", "half", "1", "Kvconfig.ini"));
+  for (bool ours : {true, false}) {
+    SCOPED_TRACE(ours ? "-geometry" : "--window-id");
+    Window window = 0;
+    if (ours) {
+      ASSERT_TRUE(Launch({"-geometry", "800x600+0+0"}));
+      window = WaitForFullScreen(x);
+    } else {
+      window = x.MakeWindow(0, 0, 800, 600, 0x808080);
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx", window);
+      ASSERT_TRUE(Launch({"--window-id", id}));
+    }
+    ASSERT_NE(window, 0u) << korvella.Stderr();
+    const struct {
+      int width, height;
+    } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}};
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+      XResizeWindow(x.display, window, size.width, size.height);
+      XSync(x.display, False);
+      if (size.width == 1) {
+        // Nothing to see; the run must live through it.
+        usleep(500000);
+        ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+        continue;
+      }
+      // The area as the saver places it at creation: scaled, truncated,
+      // centred; rows from the top as the screenshot counts them.
+      const int areaWidth = static_cast<int>(size.width * 0.7072135785007072);
+      const int areaHeight = static_cast<int>(size.height * 0.7072135785007072);
+      const int left = (size.width - areaWidth) / 2, right = left + areaWidth;
+      const int bottom = size.height - (size.height - areaHeight) / 2, top = bottom - areaHeight;
+      // Drawn across: the area's left and right thirds both get light.
+      Screenshot shot;
+      ASSERT_TRUE(PollUntil(
+          [&] {
+            shot = x.Grab(window);
+            return shot.width == size.width && shot.height == size.height && shot.Mostly(0) &&
+                   shot.CountLit(left, top, left + areaWidth / 3, bottom) > 20 &&
+                   shot.CountLit(right - areaWidth / 3, top, right, bottom) > 20;
+          },
+          kStartMs))
+          << "the area is not drawn across; " << korvella.Stderr();
+      for (int frame = 0; frame < 10; ++frame) {
+        shot = x.Grab(window);
+        ASSERT_EQ(shot.width, size.width);
+        EXPECT_EQ(shot.CountLit(260, 0, size.width, top - 1), 0) << "top margin, frame " << frame;
+        EXPECT_EQ(shot.CountLit(0, kTextBottom, left - 1, size.height), 0) << "left margin, frame " << frame;
+        EXPECT_EQ(shot.CountLit(right + 1, 0, size.width, size.height), 0) << "right margin, frame " << frame;
+        EXPECT_EQ(shot.CountLit(0, bottom + 1, size.width, size.height), 0) << "bottom margin, frame " << frame;
+      }
+    }
+    korvella.Signal(SIGTERM);
+    ASSERT_TRUE(korvella.WaitExit(kExitMs));
+    EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+    korvella.Reset();
+  }
+}
+
+// The rate text is white over the frame; "(fps)" starts at x 70, so the box
+// right of the number holds its white pixels whatever the rate reads.
+bool ShowsRateText(const Screenshot& shot) {
+  if (shot.rgb.empty()) return false;
+  int white = 0;
+  for (int y = 15; y < kTextBottom && y < shot.height; ++y)
+    for (int x = 70; x < 130 && x < shot.width; ++x) white += shot.At(x, y) == 0xffffff;
+  return white >= 20;
+}
+
+// -fps keeps the rate text past the eighth launch, where the frame loop
+// otherwise turns it off. A twin run without -fps, started alongside, shows
+// when that launch has come; the -fps run must keep its text from then on.
+TEST_F(SaverE2E, FpsKeepsTheRateTextPastTheEighthLaunch) {
+  ASSERT_TRUE(Launch({"-geometry", "320x240+0+0", "-fps", "--detail", "4"}));
+  ChildProcess plain;
+  ASSERT_TRUE(plain.Start({Korvella(), "-geometry", "320x240+400+0", "--detail", "4"}, x.name,
+                          {{"XDG_CONFIG_HOME", config.path}}));
+  Window withFps = 0, without = 0;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        for (Window w : x.TopLevels()) {
+          XWindowAttributes a;
+          char* title = nullptr;
+          const bool ours = XFetchName(x.display, w, &title) && title && std::string(title) == "korvella";
+          if (title) XFree(title);
+          if (!ours || !XGetWindowAttributes(x.display, w, &a) || a.map_state != IsViewable) continue;
+          (a.x == 0 ? withFps : without) = w;
+        }
+        return withFps && without;
+      },
+      kStartMs))
+      << korvella.Stderr() << plain.Stderr();
+  ASSERT_TRUE(PollUntil([&] { return ShowsRateText(x.Grab(withFps)) && ShowsRateText(x.Grab(without)); }, kStartMs))
+      << "no rate text at the start";
+  // Eight launches take some seconds; well within three minutes.
+  ASSERT_TRUE(PollUntil([&] { return !ShowsRateText(x.Grab(without)); }, 180000))
+      << "the run without -fps kept its rate text";
+  // The twin's launches run on a clock of their own: watch long enough for
+  // its eighth launch to have come too.
+  int grabs = 0, missing = 0;
+  PollUntil(
+      [&] {
+        ++grabs;
+        missing += !ShowsRateText(x.Grab(withFps));
+        return false;
+      },
+      20000);
+  EXPECT_EQ(missing, 0) << "the rate text was gone in " << missing << " of " << grabs << " pictures";
+  korvella.Signal(SIGTERM);
+  plain.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  ASSERT_TRUE(plain.WaitExit(kExitMs));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
 }
 
 // The daemon destroys its window after SIGTERM, sometimes before the signal

@@ -1,0 +1,64 @@
+// The stop signals of korvella-render remove the temporary files of the
+// outputs being written, whatever moment they arrive at, and the run still
+// ends by the signal.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/common/atomic_file.h"
+#include "platform/posix/temp_files.h"
+
+namespace {
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+// Two outputs half written, one done and one given up: a signal removes
+// the two temporary files and touches nothing else.
+TEST(TempFiles, AStopSignalRemovesTheOutputsBeingWritten) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    char pattern[] = "/tmp/korvella-temp-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGINT, SIG_DFL);
+      signal(SIGHUP, SIG_DFL);
+      RemoveTempFilesOnStopSignals();
+      OutputFile done, failed, trace, picture;
+      if (!OpenOutput(done, folder + "/done.png") || !WriteOutput(done, "png", 3) || !CloseOutput(done, false))
+        _exit(3);
+      if (!OpenOutput(failed, folder + "/failed.png")) _exit(3);
+      FailOutput(failed, ENOSPC);
+      CloseOutput(failed, false);
+      if (!OpenOutput(trace, folder + "/run.jsonl") || !OpenOutput(picture, folder + "/last.png")) _exit(3);
+      WriteOutput(trace, "{}\n", 3);
+      if (Entries(folder).size() != 3) _exit(4);
+      kill(getpid(), number);
+      _exit(5);  // the signal did not end the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << "exit " << WEXITSTATUS(status);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"done.png"});
+    ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+  }
+}
+
+}  // namespace
