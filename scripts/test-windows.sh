@@ -2,7 +2,8 @@
 # Cross-builds the Windows screen saver and runs its tests under wine: the
 # unit tests with the Win32 host, then korvella.scr itself driven from
 # another process. Everything runs in a wine prefix of its own in a
-# temporary folder, on an Xvfb of its own; both end with the script.
+# temporary folder, on an Xvfb of its own (another, of two monitors, for the
+# last test); all end with the script.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 bash "$top/scripts/build-windows.sh"
@@ -57,4 +58,24 @@ for test in korvella_win32_tests korvella_wine_test; do
   echo "== $test (wine)"
   "$wine" "$windows_build/$test.exe" || status=1
 done
+
+# Two monitors, last and on an Xvfb of their own: one 1600x600 screen split
+# by xrandr into two 800x600 monitors. Wine sees them only when told not to
+# read XRandR's outputs (it would find one); the prefix is gone with the
+# run, so the value is not taken back. A grey root shows wherever nothing
+# covers the desktop. The prefix's processes, its desktop among them, read
+# the value and the display when they start: they end, with the first
+# display, before the test starts them again.
+if [ -f "$windows_build/korvella_wine_monitors_test.exe" ]; then
+  echo "== korvella_wine_monitors_test (wine, two monitors)"
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  xvfb_stop
+  xvfb_start "$work" 1600x600
+  xrandr --setmonitor M1 800/200x600/150+0+0 screen >/dev/null
+  xrandr --setmonitor M2 800/200x600/150+800+0 none >/dev/null
+  xsetroot -solid grey50
+  "$wine" "$windows_build/korvella_wine_monitors_test.exe" || status=1
+fi
 exit $status
