@@ -4,6 +4,7 @@
 #include "platform/gtk/gtk_host.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <errno.h>
 #include <glib-unix.h>
 
 #include <csignal>
@@ -282,11 +283,13 @@ int Gtk_RunConfigurationDialog() {
   DialogTemplate description;
   std::string error = "missing from this build";
   if (!data || !ParseDialogTemplate(reinterpret_cast<const char*>(data->data), data->size, &description, &error)) {
-    std::fprintf(stderr, "korvella: the dialog description %d is broken: %s\n", int(IDD_CONFIG), error.c_str());
+    std::fprintf(stderr, "%s: the dialog description %d is broken: %s\n", program_invocation_short_name,
+                 int(IDD_CONFIG), error.c_str());
     return 1;
   }
   if (!Gtk_Start(false)) {
-    std::fprintf(stderr, "korvella: cannot open a display for the settings dialog; set DISPLAY to a running X server\n");
+    std::fprintf(stderr, "%s: cannot open a display for the settings dialog; %s\n", program_invocation_short_name,
+                 kGtkDisplayAdvice);
     return 2;
   }
   if (!RegisterDialogClasses(nullptr)) return 0;

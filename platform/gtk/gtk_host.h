@@ -26,6 +26,9 @@ GtkWindow* Gtk_DialogWindow(HWND window);
 // The GDK backend of the saver's display ("x11", "wayland"), for the boxes a
 // saver run shows.
 extern const char* const kGtkSaverBackend;
+// What to do when no display can be opened for the dialog, in the host's
+// terms ("set DISPLAY to a running X server").
+extern const char* const kGtkDisplayAdvice;
 // The handle the dialog procedure gets for the dialog: a window record of the
 // host's own that carries the widgets, valid until the next call.
 HWND GtkHost_DialogWindow(DialogWidgets* widgets);

@@ -1,6 +1,8 @@
 // Message boxes through GTK 3, which is started only when one is needed.
 #include <gtk/gtk.h>
 
+#include <errno.h>
+
 #include <cstdio>
 
 #include "platform/posix/printable.h"
@@ -45,7 +47,8 @@ void Sys_MessageBox(HWND owner, const char* text, const char* caption) {
   if (!caption) caption = "";
   bool saverRun = GtkHost_WidgetsOf(owner) == nullptr;
   if (!Gtk_Start(saverRun)) {
-    std::fprintf(stderr, "korvella: %s: %s\n", Printable(caption).c_str(), Printable(text).c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, Printable(caption).c_str(),
+                 Printable(text).c_str());
     return;
   }
   GtkWindow* parent = Gtk_DialogWindow(owner);

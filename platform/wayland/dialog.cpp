@@ -5,6 +5,7 @@
 #include "platform/wayland/wayland_local.h"
 
 const char* const kGtkSaverBackend = "wayland";
+const char* const kGtkDisplayAdvice = "set WAYLAND_DISPLAY to a running Wayland compositor";
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/x11/x11_local.h"
 
 const char* const kGtkSaverBackend = "x11";
+const char* const kGtkDisplayAdvice = "set DISPLAY to a running X server";
 
 namespace {
 

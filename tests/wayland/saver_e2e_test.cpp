@@ -222,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
     Starts, WaylandBadStart,
     ::testing::Values(BadStart{"preview", {"/p", "123"}, {{"WAYLAND_DISPLAY", "wayland-0"}}, "Wayland client cannot"},
                       BadStart{"no_display", {"/s"}, {}, "WAYLAND_DISPLAY is not set"},
-                      BadStart{"dead_socket", {"/s"}, {{"WAYLAND_DISPLAY", "wayland-9"}}, "cannot connect"}),
+                      BadStart{"dead_socket", {"/s"}, {{"WAYLAND_DISPLAY", "wayland-9"}}, "cannot connect"},
+                      // The dialog names the Wayland variable, not the X11 one.
+                      BadStart{"dialog_no_display", {"/c"}, {}, "set WAYLAND_DISPLAY to a running Wayland"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
