@@ -37,6 +37,11 @@ bool IsLongOption(const char* arg, const char* name, const char** glued) {
   return false;
 }
 
+const char* OptionValue(int argc, const char* const* argv, int* i, const char* glued) {
+  if (glued) return glued;
+  return *i + 1 < argc ? argv[++*i] : nullptr;
+}
+
 bool TakeSettingOption(int argc, const char* const* argv, int* i, SettingOverrides* overrides, std::string* error) {
   const char* arg = argv[*i];
   if (arg[0] != '-') return false;

@@ -15,6 +15,10 @@ bool IsSwitch(const char* arg, char letter, const char** glued);
 // after "=" or null.
 bool IsLongOption(const char* arg, const char* name, const char** glued);
 
+// The value of the option at argv[*i]: the glued text when there is one,
+// otherwise the next argument (*i moves past it), or null when none is left.
+const char* OptionValue(int argc, const char* const* argv, int* i, const char* glued);
+
 // When argv[*i] is one of the setting options (--detail, --landscape, ...,
 // platform/common/setting_options.h) it is recorded in overrides, its value
 // taken from the next argument when it needs one and none was glued on (*i

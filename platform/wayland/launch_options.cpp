@@ -57,12 +57,12 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
                   " previews inside another program's window, which a Wayland client cannot draw into; "
                   "use /s to run the saver or /c for its settings");
     } else if (IsLongOption(arg, "output", &glued)) {
-      const char* value = glued ? glued : (i + 1 < argc ? argv[++i] : nullptr);
+      const char* value = OptionValue(argc, argv, &i, glued);
       if (!value || !*value) return Fail(std::string(arg) + " needs the name of an output, e.g. HDMI-A-1");
       options.output = value;
       drawingOption = arg;
     } else if (IsLongOption(arg, "idle", &glued)) {
-      const char* value = glued ? glued : (i + 1 < argc ? argv[++i] : nullptr);
+      const char* value = OptionValue(argc, argv, &i, glued);
       if (!value) return Fail(std::string(arg) + " needs the seconds without input before the saver starts");
       if (!ParseSeconds(value, &options.idleSeconds))
         return Fail(std::string("'") + value + "' after " + arg + " is not a number of seconds; give 1 to 86400");

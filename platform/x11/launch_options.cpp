@@ -113,7 +113,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
       options.mode = LaunchMode::Configure;
     } else if (IsSwitch(arg, 'p', &glued)) {
       if (classic && options.mode != LaunchMode::Preview) return Fail("choose only one of /s, /p and /c");
-      const char* value = glued ? glued : (i + 1 < argc ? argv[++i] : nullptr);
+      const char* value = OptionValue(argc, argv, &i, glued);
       if (!value) return Fail(std::string(arg) + " needs the id of the window to preview in " + kIdHint);
       if (!ParseWindowId(value, &options.windowId))
         return Fail(std::string("'") + value + "' after " + arg + " is not a window id " + kIdHint);
@@ -122,13 +122,13 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
     } else if (IsLongOption(arg, "root", &glued) && !glued) {
       root = true;
     } else if (IsLongOption(arg, "window-id", &glued)) {
-      const char* value = glued ? glued : (i + 1 < argc ? argv[++i] : nullptr);
+      const char* value = OptionValue(argc, argv, &i, glued);
       if (!value) return Fail(std::string(arg) + " needs the id of the window to draw into " + kIdHint);
       if (!ParseWindowId(value, &options.windowId))
         return Fail(std::string("'") + value + "' after " + arg + " is not a window id " + kIdHint);
       haveWindowId = true;
     } else if (IsLongOption(arg, "geometry", &glued)) {
-      const char* value = glued ? glued : (i + 1 < argc ? argv[++i] : nullptr);
+      const char* value = OptionValue(argc, argv, &i, glued);
       if (!value) return Fail(std::string(arg) + " needs the window's size, e.g. 800x600+0+0");
       if (!ParseGeometry(value, &options.geometry))
         return Fail(std::string("'") + value + "' after " + arg + " is not a geometry; give WxH or WxH+X+Y, e.g. 800x600+0+0");
