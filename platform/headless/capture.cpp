@@ -2,18 +2,13 @@
 
 #include <string>
 
+#include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/raw_frames.h"
 #include "platform/headless/trace_file.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::string FramePath(const std::string& folder, int frame) {
   char name[32];

@@ -4,7 +4,6 @@
 // all, just before the swap; preview frames from the window's CPU surface.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>

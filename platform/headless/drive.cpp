@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,12 +25,6 @@
 #include "saver/settings.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 bool MakeOutputFolder(const std::string& folder) {
   if (MakeFolders(folder, 0755)) return true;

@@ -2,9 +2,17 @@
 // split into the particle passes and the rest, and the peaks.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+// Real time, which the figures measure; the saver's own clock is simulated.
+using Clock = std::chrono::steady_clock;
+
+inline double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 struct FrameStats {
   std::vector<double> frameMs, updateMs, drawMs, restMs;  // reserved once, up front
