@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -300,11 +301,10 @@ int Gtk_RunConfigurationDialog() {
   Build(&widgets, description);
 
   openDialog = &widgets;
-  guint signalSources[3] = {};
-  const int stopSignals[3] = {SIGTERM, SIGINT, SIGHUP};
-  for (int i = 0; i < 3; ++i)
-    if (!SignalIgnored(stopSignals[i]))
-      signalSources[i] = g_unix_signal_add(stopSignals[i], OnStopSignal, GINT_TO_POINTER(stopSignals[i]));
+  guint signalSources[std::size(kStopSignals)] = {};
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    if (!SignalIgnored(kStopSignals[i]))
+      signalSources[i] = g_unix_signal_add(kStopSignals[i], OnStopSignal, GINT_TO_POINTER(kStopSignals[i]));
 
   ScreenSaverConfigureDialog(window, WM_INITDIALOG, 0, 0);
   if (!widgets.ended) {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <initializer_list>
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -30,15 +29,19 @@ void InstallStopSignals() {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
+  CatchStopSignals(OnStopSignal);
+}
+
+void CatchStopSignals(void (*handler)(int)) {
   struct sigaction action = {};
-  action.sa_handler = OnStopSignal;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  for (int number : kStopSignals) sigaddset(&action.sa_mask, number);
   action.sa_flags = 0;  // no SA_RESTART: a sleep or a wait ends at once
-  sigaction(SIGTERM, &action, nullptr);
   // An interrupt or hang-up ignored when we start was meant to pass us by:
   // leave it ignored. The daemon stops us with SIGTERM, which is always ours.
-  for (int number : {SIGINT, SIGHUP})
-    if (!SignalIgnored(number)) sigaction(number, &action, nullptr);
+  for (int number : kStopSignals)
+    if (number == SIGTERM || !SignalIgnored(number)) sigaction(number, &action, nullptr);
 }
 
 bool SignalIgnored(int number) {

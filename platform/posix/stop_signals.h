@@ -9,10 +9,16 @@
 // The signal that asked us to stop, or 0.
 extern volatile std::sig_atomic_t stopSignal;
 
+// The stop signals, as the hosts and the tools catch them.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // Catches SIGTERM always, SIGINT and SIGHUP unless they were ignored when we
-// started (nohup, a shell's background job). No SA_RESTART: a sleep or a
-// wait ends at once.
+// started (nohup, a shell's background job), noting the signal for the
+// host. No SA_RESTART: a sleep or a wait ends at once.
 void InstallStopSignals();
+// The same rule with another handler, which runs with every stop signal
+// held off.
+void CatchStopSignals(void (*handler)(int));
 bool SignalIgnored(int number);  // its disposition is SIG_IGN
 // Restores the signal's default action and raises it; returns only if the
 // signal does not end the process.

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/posix/stop_signals.h"
 
@@ -32,7 +31,7 @@ class StopSignalsBlocked {
   StopSignalsBlocked() {
     sigset_t set;
     sigemptyset(&set);
-    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, number);
+    for (int number : kStopSignals) sigaddset(&set, number);
     sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~StopSignalsBlocked() {
@@ -77,12 +76,4 @@ void TempFiles_Remove(const char* path) {
     }
 }
 
-void RemoveTempFilesOnStopSignals() {
-  struct sigaction action = {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, number);
-  sigaction(SIGTERM, &action, nullptr);
-  for (int number : {SIGINT, SIGHUP})
-    if (!SignalIgnored(number)) sigaction(number, &action, nullptr);
-}
+void RemoveTempFilesOnStopSignals() { CatchStopSignals(OnStopSignal); }
