@@ -15,6 +15,19 @@ struct CauseRow {
   const char* advice;  // followed by the way on
 };
 
+// How to unfreeze a file is each system's own; the rest of the words are
+// shared.
+#if defined(_WIN32)
+const char kReadTheFile[] =
+    "Check the file's permissions (this user must be able to read and write it) and close any program "
+    "that holds it open";
+const char kWriteTheFile[] = "To change the settings, clear the file's Read-only attribute (Properties, or attrib -r)";
+#else
+const char kReadTheFile[] = "Check the file's owner and permissions (this user must be able to read and write it)";
+const char kWriteTheFile[] =
+    "To change the settings, make the file writable for this user (its owner can run chmod u+w on it)";
+#endif
+
 const CauseRow kCauses[] = {
     {SaveCause::NoSpace, "the disk is full", true, "Free some space on the disk"},
     {SaveCause::NotAllowed, "this user may not write there", true,
@@ -25,6 +38,8 @@ const CauseRow kCauses[] = {
      "Move or remove what stands there"},
     {SaveCause::TooLarge, "the file there is larger than 1 MiB, too large to be a settings file", false,
      "Move or remove that file (the saver makes a new one)"},
+    {SaveCause::FileUnreadable, "the file there cannot be read", false, kReadTheFile},
+    {SaveCause::ReadOnlyFile, "the file is read-only", false, kWriteTheFile},
     {SaveCause::Unknown, "the reason is unknown", true,
      "Check that the folder exists and that this user can write in it"},
 };

@@ -12,6 +12,8 @@ enum class SaveCause {
   FolderInPlace,  // a folder stands where the file belongs
   DeviceInPlace,  // a device or a pipe stands where the file belongs
   TooLarge,       // the file there is too large to be a settings file
+  FileUnreadable, // the file is there but cannot be read, so cannot be kept
+  ReadOnlyFile,   // the file is there but read-only, kept as it is
   Unknown,        // anything else
 };
 

@@ -1,11 +1,13 @@
 // The settings file as an INI file. Reading never fails (a missing or unreadable
 // file gives the defaults); writing changes one key and replaces the file
-// atomically, so neither a crash nor a full disk can truncate it. What the
-// user should know about the file (not a regular file, values the dialog
+// atomically, so neither a crash nor a full disk can truncate it, and never
+// replaces a file it could not read or may not write. What the user should
+// know about the file (unreadable, not a regular file, values the dialog
 // does not offer) is one line on stderr, said once.
 #include "platform/posix/profile.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,8 +55,18 @@ bool ReadProfile(const std::string& path, const std::string& shown, std::string*
     case ReadResult::Ok:
     case ReadResult::Missing:
       return true;
-    case ReadResult::Failed:
+    case ReadResult::Failed: {
+      // Said only when the file itself is there: a folder that cannot be
+      // searched leaves its errno to the box's folder advice.
+      const int error = errno;
+      struct stat st;
+      if (stat(path.c_str(), &st) == 0) {
+        if (forWriting) refusal = SaveCause::FileUnreadable;
+        SayOnce("%s cannot be read (%s); %s", shown.c_str(), std::strerror(error), outcome);
+      }
+      errno = error;
       return false;
+    }
     case ReadResult::NotRegular: {
       struct stat st;
       if (forWriting)
@@ -121,5 +133,14 @@ bool Prof_WriteString(const char* section, const char* key, const char* value, c
   if (!ReadProfile(path, shown, &text, true)) return false;
   const std::string updated = IniSet(text, section, key, value);
   if (!text.empty() && updated == text) return true;
+  // The rename needs only the folder's permission, so it would replace a
+  // file that was made read-only to keep its settings. Root may write any
+  // file, but one without any write bit still counts as frozen.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 &&
+      ((st.st_mode & 0222) == 0 || (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES))) {
+    refusal = SaveCause::ReadOnlyFile;
+    return false;
+  }
   return ReplaceFileAtomically(path, updated);
 }

@@ -233,7 +233,7 @@ TEST_F(ProfileFile, AFailedWriteLeavesTheOldFile) {
 TEST_F(ProfileFile, AnUnwritableFolderLeavesTheOldFileAndReportsFalse) {
   const std::string old = "[param]\ndetail=3\n";
   Put(old);
-  chmod(Path().c_str(), 0644);
+  chmod(Path().c_str(), 0666);  // only the folder stands in the way
   chmod(folder_.c_str(), 0555);
   chmod(root_.c_str(), 0755);
   const pid_t child = fork();
