@@ -6,6 +6,8 @@
 
 #include <shlobj.h>
 
+#include <cstdio>
+
 #include "platform/common/atomic_file.h"
 #include "platform/common/ini_text.h"
 #include "platform/common/save_error.h"
@@ -37,20 +39,42 @@ SaveCause CauseOfError(DWORD error) {
   }
 }
 
-bool IsFolderAt(const std::string& path) {
+DWORD AttributesOf(const std::string& path) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  if (n <= 0) return false;
+  if (n <= 0) return INVALID_FILE_ATTRIBUTES;
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], n);
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return GetFileAttributesW(wide.c_str());
+}
+
+bool IsFolderAt(const std::string& path) {
+  const DWORD attributes = AttributesOf(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The system's words for an error in the user's language, UTF-8 like the
+// path, without the full stop and line end they come with.
+std::string SystemWords(DWORD error) {
+  std::string words;
+  wchar_t* message = nullptr;
+  if (error && FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                  FORMAT_MESSAGE_IGNORE_INSERTS,
+                              nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr)) {
+    words = Narrow(message);
+    LocalFree(message);
+  }
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' ||
+                            words.back() == ' '))
+    words.pop_back();
+  return words;
+}
+
 // The file's text: the user's, else the Windows directory's. Missing when
-// neither exists; Failed when the user's exists but cannot be read.
+// neither exists; Failed when the one there cannot be read. fromUser: the
+// user's file is there, and the result is its own.
 ReadResult ReadSettingsText(const char* fileName, std::string* text, bool* fromUser) {
   const ReadResult user = ReadWholeFile(Prof_UserFolder() + "\\" + fileName, text, kMaxSettingsBytes);
-  *fromUser = user == ReadResult::Ok;
+  *fromUser = user != ReadResult::Missing;
   if (user != ReadResult::Missing) return user;
   const std::string windows = Prof_WindowsFolder();
   if (windows.empty()) return ReadResult::Missing;
@@ -86,8 +110,17 @@ int Prof_GetInt(const char* section, const char* key, int defaultValue, const ch
   std::string text, value;
   bool fromUser = false;
   int result = defaultValue;
-  if (ReadSettingsText(fileName, &text, &fromUser) == ReadResult::Ok &&
-      IniFind(text, section, key, &value) && ParseDecimalInt(value, &result))
+  const ReadResult read = ReadSettingsText(fileName, &text, &fromUser);
+  if (read == ReadResult::Failed) {
+    const std::string reason = SystemWords(GetLastError());
+    // Each key is read on its own: the line is said once.
+    static std::string said;
+    const std::string line = (fromUser ? Prof_UserFolder() : Prof_WindowsFolder()) + "\\" + fileName +
+                             " cannot be read (" + reason + "); the defaults are used";
+    if (line != said) std::fprintf(stderr, "korvella.scr: %s\n", line.c_str());
+    said = line;
+  }
+  if (read == ReadResult::Ok && IniFind(text, section, key, &value) && ParseDecimalInt(value, &result))
     return result;
   return defaultValue;
 }
@@ -118,10 +151,20 @@ bool WriteSettings(const char* section, const char* key, const char* value, cons
                                                : SaveCause::DeviceInPlace;
     SetLastError(ERROR_INVALID_DATA);
   }
+  if (read == ReadResult::Failed && fromUser) lastRefusal = SaveCause::FileUnreadable;
   if (read != ReadResult::Ok && read != ReadResult::Missing) return false;
   const std::string updated = IniSet(text, section, key, value);
   if (fromUser && updated == text) return true;
-  return ReplaceFileAtomically(folder + "\\" + fileName, updated);
+  const std::string path = folder + "\\" + fileName;
+  // A file made read-only keeps its settings; ReplaceFile would only fail
+  // with a bare "access denied".
+  const DWORD attributes = AttributesOf(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    lastRefusal = SaveCause::ReadOnlyFile;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return ReplaceFileAtomically(path, updated);
 }
 
 }  // namespace
@@ -133,20 +176,12 @@ bool Prof_WriteString(const char* section, const char* key, const char* value, c
   return ok;
 }
 
-void Prof_ShowWriteError(HWND owner, const char* fileName) {
-  std::string reason;
-  wchar_t* message = nullptr;
-  // The system's words in the user's language, wide, then UTF-8 like the path.
-  if (lastRefusal == SaveCause::Unknown && lastWriteError &&
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, lastWriteError, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr)) {
-    reason = Narrow(message);
-    LocalFree(message);
-  }
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.' ||
-                             reason.back() == ' '))
-    reason.pop_back();
+std::string Prof_WriteErrorText(const char* fileName) {
   const std::string path = Prof_UserFolder() + "\\" + (fileName ? fileName : "");
-  const SaveCause cause = lastRefusal != SaveCause::Unknown ? lastRefusal : CauseOfError(lastWriteError);
-  Sys_MessageBox(owner, SaveErrorText(path, cause, reason).c_str(), "Korvella");
+  if (lastRefusal != SaveCause::Unknown) return SaveErrorText(path, lastRefusal, "");
+  return SaveErrorText(path, CauseOfError(lastWriteError), SystemWords(lastWriteError));
+}
+
+void Prof_ShowWriteError(HWND owner, const char* fileName) {
+  Sys_MessageBox(owner, Prof_WriteErrorText(fileName).c_str(), "Korvella");
 }

@@ -12,3 +12,7 @@ void Prof_SetFolder(const char* userFolder, const char* windowsFolder);
 
 std::string Prof_UserFolder();     // %APPDATA%\Korvella
 std::string Prof_WindowsFolder();  // the Windows directory
+
+// What the message box says after a Prof_WriteString that failed: the
+// file's path, what is wrong and what to do.
+std::string Prof_WriteErrorText(const char* fileName);
