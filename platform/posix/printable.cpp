@@ -39,33 +39,62 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t i, unsigned* codePoi
   return length;
 }
 
-}  // namespace
+// A stretch of text with no space or quote mark in it (an argument, a
+// name) longer than this is cut to its first kKeptCharacters, an ellipsis
+// and its length, so that a 128 KiB argument still gives a line one can read.
+constexpr std::size_t kLongestStretch = 200;
+constexpr std::size_t kKeptCharacters = 64;
 
-std::string Printable(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
+bool EndsStretch(char c) { return c == ' ' || c == '\'' || c == '"'; }
+
+// Escapes text[i, end) into out, at most `characters` of them; where it
+// stopped.
+std::size_t AppendPrintable(const std::string& text, std::size_t i, std::size_t end, std::size_t characters,
+                            std::string* out) {
+  for (; i < end && characters > 0; --characters) {
     unsigned codePoint = 0;
     const std::size_t length = DecodeUtf8(text, i, &codePoint);
     if (length == 0) {
       // Not UTF-8: a terminal would show garbage or take it as a C1 control.
-      Escape(static_cast<unsigned char>(text[i]), &out);
+      Escape(static_cast<unsigned char>(text[i]), out);
       ++i;
       continue;
     }
     if (codePoint == '\n') {
-      out += "\\n";
+      *out += "\\n";
     } else if (codePoint == '\r') {
-      out += "\\r";
+      *out += "\\r";
     } else if (codePoint == '\t') {
-      out += "\\t";
+      *out += "\\t";
     } else if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f)) {
       // U+0080..U+009F too: a terminal may take them as control sequences.
-      for (std::size_t k = 0; k < length; ++k) Escape(static_cast<unsigned char>(text[i + k]), &out);
+      for (std::size_t k = 0; k < length; ++k) Escape(static_cast<unsigned char>(text[i + k]), out);
     } else {
-      out.append(text, i, length);
+      out->append(text, i, length);
     }
     i += length;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (EndsStretch(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !EndsStretch(text[end])) ++end;
+    if (end - i <= kLongestStretch) {
+      AppendPrintable(text, i, end, end - i, &out);
+    } else {
+      AppendPrintable(text, i, end, kKeptCharacters, &out);
+      out += "\xe2\x80\xa6 (" + std::to_string(end - i) + " bytes)";
+    }
+    i = end;
   }
   return out;
 }

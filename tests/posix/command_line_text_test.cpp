@@ -1,9 +1,14 @@
 // What both hosts share on their command lines: the four settings as
 // options, and control characters kept out of one-line messages.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "gl/render_tool.h"
 #include "platform/posix/printable.h"
 #include "platform/posix/setting_options.h"
 
@@ -105,6 +110,67 @@ TEST(Printable, EscapesBytesThatAreNotUtf8) {
       {"\xf5\xff\xfe", "\\xf5\\xff\\xfe"},
   };
   for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out);
+}
+
+// A stretch without spaces or quote marks (an argument) past 200 bytes shows
+// its start, an ellipsis and its length; shorter ones and the words around
+// them stay whole.
+TEST(Printable, ShortensAnOverLongArgumentToItsStartAndLength) {
+  const std::string ellipsis = "\xe2\x80\xa6";
+  const std::string longOption = "--" + std::string(131070, 'x');
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {std::string(200, 'a'), std::string(200, 'a')},
+      {std::string(201, 'a'), std::string(64, 'a') + ellipsis + " (201 bytes)"},
+      {"unknown option '" + longOption + "'; try --help",
+       "unknown option '--" + std::string(62, 'x') + ellipsis + " (131072 bytes)'; try --help"},
+      {std::string(150, 'a') + " " + std::string(150, 'b'), std::string(150, 'a') + " " + std::string(150, 'b')},
+      // Whole characters are kept, escapes counted as one each.
+      {[] { std::string t; for (int i = 0; i < 150; ++i) t += "\xc3\xa9"; return t; }(),
+       [&] { std::string t; for (int i = 0; i < 64; ++i) t += "\xc3\xa9"; return t + ellipsis + " (300 bytes)"; }()},
+      {std::string(300, '\n'), [&] { std::string t; for (int i = 0; i < 64; ++i) t += "\\n"; return t + ellipsis + " (300 bytes)"; }()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.in.size() << " bytes in";
+}
+
+// korvella-render as a program: an argument of 131000 bytes, as an option and
+// as a value, gives one short line.
+TEST(Printable, TheRenderToolEchoesAnOverLongArgumentShortened) {
+  if (!kRender) GTEST_SKIP() << "korvella-render was not built";
+  const std::string huge(130998, 'x');
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"--" + huge}, "unknown option '--" + std::string(62, 'x') + "\xe2\x80\xa6 (131000 bytes)' (see --help)\n"},
+      {{"--size", "1x" + huge}, "not '1x" + std::string(62, 'x') + "\xe2\x80\xa6 (131000 bytes)'\n"},
+  };
+  for (const auto& c : cases) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], 2);
+      close(out[0]);
+      std::vector<char*> argv{const_cast<char*>("korvella-render")};
+      for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(kRender, argv.data());
+      _exit(101);
+    }
+    close(out[1]);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_LT(err.size(), 200u) << err.substr(0, 300);
+    EXPECT_EQ(err.find('\n'), err.size() - 1);
+    EXPECT_EQ(err.size() >= c.said.size() ? err.substr(err.size() - c.said.size()) : err, c.said);
+  }
 }
 
 }  // namespace
