@@ -159,6 +159,15 @@ void GLimp_SwapBuffers(HDC dc) {
   eglSwapBuffers(formats.display, w->eglSurface);
 }
 
+bool EglCanDraw() {
+  LoadFormats();
+  const bool can = !formats.configs.empty();
+  if (formats.display != EGL_NO_DISPLAY) eglTerminate(formats.display);
+  eglReleaseThread();
+  formats = FormatList();
+  return can;
+}
+
 void ReleaseEglSurface(HostWindow* w) {
   if (w->eglSurface != EGL_NO_SURFACE) {
     if (eglGetCurrentSurface(EGL_DRAW) == w->eglSurface) {

@@ -13,6 +13,8 @@
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
+  // A run of --idle whose parent is gone, or a second saver: nothing to do.
+  if (!FollowIdleParent() || !TakeSaverLock()) return 0;
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
   InstallStopSignals();
@@ -30,6 +32,7 @@ int RunSaver(const LaunchOptions& options) {
 
 int RunWhenIdle(const LaunchOptions& options, int argc, char** argv) {
   if (!ConnectDisplay()) return 2;
+  host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
   InstallStopSignals();
   int code = RunIdleLoop(options.idleSeconds, argc, argv);
   if (stopSignal) EndBySignal(stopSignal);
