@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,8 @@ int OpenLockFile() {
   const char* folder = std::getenv("XDG_RUNTIME_DIR");
   if (!folder || !*folder) return -1;
   const char* display = std::getenv("WAYLAND_DISPLAY");
+  // Handed a socket (WAYLAND_SOCKET), the session has no name of its own:
+  // libwayland's default one it is.
   std::string session = display && *display ? display : "wayland-0";
   // An absolute socket path names its session too; keep it one file name.
   for (char& c : session)
@@ -38,6 +41,8 @@ bool TakeSaverLock() {
   if (fd < 0) return true;
   if (TakeLock(fd)) return true;  // held until the process ends
   close(fd);
+  // An idle tool needs no word; someone at a terminal may wonder.
+  if (isatty(STDERR_FILENO)) std::fputs("korvella-wayland: another saver shows in this session already\n", stderr);
   return false;
 }
 
