@@ -161,11 +161,7 @@ void GLimp_SwapBuffers(HDC dc) {
 
 bool EglCanDraw() {
   LoadFormats();
-  const bool can = !formats.configs.empty();
-  if (formats.display != EGL_NO_DISPLAY) eglTerminate(formats.display);
-  eglReleaseThread();
-  formats = FormatList();
-  return can;
+  return !formats.configs.empty();
 }
 
 void ReleaseEglSurface(HostWindow* w) {

@@ -159,8 +159,8 @@ LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
 
 // ---- glimp_egl.cpp
 void ReleaseEglSurface(HostWindow* w);
-// Whether EGL draws desktop OpenGL in a window on this connection, checked
-// before --idle waits; the display is let go again.
+// Whether EGL draws desktop OpenGL in a window on this connection: a
+// window configuration with OpenGL. The display stays open.
 bool EglCanDraw();
 
 // ---- idle.cpp
