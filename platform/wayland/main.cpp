@@ -13,10 +13,12 @@
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
-  // A run of --idle whose parent is gone, or a second saver: nothing to do.
-  if (!FollowIdleParent() || !TakeSaverLock()) return 0;
+  // A run of --idle whose parent is gone: nothing to do.
+  if (!FollowIdleParent()) return 0;
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
+  // Another saver shows in this session: it is the one.
+  if (!TakeSaverLock()) return 0;
   InstallStopSignals();
   settingOverrides = options.settings;
   frameMeter.keepText = options.fps;
