@@ -146,6 +146,39 @@ void OnGlobalRemove(void*, wl_registry*, uint32_t name) {
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
+// ---- the first round trips, bounded: a socket that accepts the connection
+// but never answers must not hang the start
+
+// A compositor answers within milliseconds; this is for one that is stuck.
+constexpr int kFirstAnswerMs = 4000;
+
+void OnSyncDone(void* data, wl_callback* callback, uint32_t) {
+  *static_cast<bool*>(data) = true;
+  wl_callback_destroy(callback);
+}
+const wl_callback_listener kSyncListener = {OnSyncDone};
+
+enum class Answer { Came, Silent, Broken };
+
+// A round trip that gives up at `deadline` (Sys_Milliseconds).
+Answer RoundTripBy(std::uint32_t deadline) {
+  wl_display* d = host.display;
+  bool done = false;
+  wl_callback_add_listener(wl_display_sync(d), &kSyncListener, &done);
+  while (!done) {
+    if (wl_display_dispatch_pending(d) < 0) return Answer::Broken;
+    if (done) break;
+    const int left = static_cast<int>(deadline - Sys_Milliseconds());
+    if (left <= 0) return Answer::Silent;
+    if (wl_display_flush(d) < 0 && errno != EAGAIN) return Answer::Broken;
+    pollfd fd = {wl_display_get_fd(d), POLLIN, 0};
+    const int ready = poll(&fd, 1, left);
+    if (ready < 0 && errno != EINTR) return Answer::Broken;
+    if (ready > 0 && wl_display_prepare_read(d) == 0 && wl_display_read_events(d) < 0) return Answer::Broken;
+  }
+  return wl_display_get_error(d) ? Answer::Broken : Answer::Came;
+}
+
 }  // namespace
 
 bool StopRequested() { return stopSignal != 0 || host.failed; }
@@ -153,7 +186,12 @@ bool StopRequested() { return stopSignal != 0 || host.failed; }
 void Fail(const char* what) {
   if (host.failed) return;
   host.failed = true;
-  std::fprintf(stderr, "korvella-wayland: %s\n", what);
+  host.failure = what;
+  if (!host.holdFailure) SayFailure();
+}
+
+void SayFailure() {
+  if (host.failure) std::fprintf(stderr, "korvella-wayland: %s\n", host.failure);
 }
 
 bool ConnectDisplay() {
@@ -171,7 +209,15 @@ bool ConnectDisplay() {
   host.registry = wl_display_get_registry(host.display);
   wl_registry_add_listener(host.registry, &kRegistryListener, nullptr);
   // The globals, then what the outputs and the seat say of themselves.
-  if (wl_display_roundtrip(host.display) < 0 || wl_display_roundtrip(host.display) < 0) {
+  const std::uint32_t deadline = Sys_Milliseconds() + kFirstAnswerMs;
+  Answer answer = RoundTripBy(deadline);
+  if (answer == Answer::Came) answer = RoundTripBy(deadline);
+  if (answer == Answer::Silent) {
+    std::fprintf(stderr, "korvella-wayland: the compositor '%s' took the connection but did not answer within %d s; "
+                 "is it stuck?\n", Printable(name ? name : "").c_str(), kFirstAnswerMs / 1000);
+    return false;
+  }
+  if (answer == Answer::Broken) {
     std::fputs("korvella-wayland: the compositor closed the connection at once\n", stderr);
     return false;
   }

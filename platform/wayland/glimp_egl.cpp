@@ -159,6 +159,11 @@ void GLimp_SwapBuffers(HDC dc) {
   eglSwapBuffers(formats.display, w->eglSurface);
 }
 
+bool EglCanDraw() {
+  LoadFormats();
+  return !formats.configs.empty();
+}
+
 void ReleaseEglSurface(HostWindow* w) {
   if (w->eglSurface != EGL_NO_SURFACE) {
     if (eglGetCurrentSurface(EGL_DRAW) == w->eglSurface) {

@@ -3,13 +3,14 @@
 // period. Each run is a child process (this program with /s): a run starts
 // and ends the saver's whole life, as swayidle's command would.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace {
 
 // A run asked to stop gets this long for its teardown before it is killed.
 constexpr int kChildStopMs = 5000;
+
+// Tells a run the process id of the --idle parent it must not outlive.
+constexpr const char* kParentVariable = "KORVELLA_WAYLAND_PARENT";
 
 // Set by the notification when the seat has been idle for the timeout, and
 // cleared by activity; each run needs an idle period of its own.
@@ -55,9 +59,26 @@ pid_t StartRun(const std::vector<std::string>& args) {
   std::vector<char*> pointers;
   for (const std::string& a : args) pointers.push_back(const_cast<char*>(a.c_str()));
   pointers.push_back(nullptr);
+  std::string parent = std::string(kParentVariable) + "=" + std::to_string(getpid());
+  std::vector<char*> environment;
+  for (char** e = environ; *e; ++e) environment.push_back(*e);
+  environment.push_back(parent.data());
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, pointers.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, pointers.data(), environment.data()) != 0) return -1;
   return pid;
+}
+
+// Something the next run would not repeat ended this one: the output it
+// drew on or its surface went away (status 1, its line said). Any other
+// error (status 2) would come back every time.
+bool RunMayComeBack(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) <= 1; }
+
+// The parent's own connection is gone too. A run that ended by a failure
+// has said it (the compositor went for both); otherwise it is said here.
+int EndByLostConnection(int runStatus) {
+  if (!(WIFEXITED(runStatus) && WEXITSTATUS(runStatus) == 1)) SayFailure();
+  return 1;
 }
 
 // Waits for the run to end, reading the compositor's events meanwhile. A
@@ -85,30 +106,66 @@ int WaitForRun(pid_t pid) {
 
 }  // namespace
 
-int RunIdleLoop(int seconds, int argc, char** argv) {
-  const std::uint32_t timeoutMs = static_cast<std::uint32_t>(seconds) * 1000u;
+bool FollowIdleParent() {
+  const char* parent = std::getenv(kParentVariable);
+  if (!parent) return true;
+  const pid_t pid = static_cast<pid_t>(std::atol(parent));
+  unsetenv(kParentVariable);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // A parent that died before the line above sent nothing: we are someone
+  // else's child already.
+  return getppid() == pid;
+}
+
+namespace {
+
+// What every run needs and would lack each time, found before waiting:
+// the idle protocol, the output named, EGL. The settings on the command
+// line were checked with it.
+bool CanRunWhenIdle() {
   if (!host.seat) {
     std::fputs("korvella-wayland: the compositor has no seat, so there is no idleness to wait for\n", stderr);
-    return 2;
+    return false;
   }
-  if (host.idleNotifier) {
-    ext_idle_notification_v1* n = ext_idle_notifier_v1_get_idle_notification(host.idleNotifier, timeoutMs, host.seat);
-    ext_idle_notification_v1_add_listener(n, &kNotificationListener, nullptr);
-  } else if (host.kdeIdle) {
-    org_kde_kwin_idle_timeout* t = org_kde_kwin_idle_get_idle_timeout(host.kdeIdle, host.seat, timeoutMs);
-    org_kde_kwin_idle_timeout_add_listener(t, &kKdeListener, nullptr);
-  } else {
+  if (!host.idleNotifier && !host.kdeIdle) {
     std::fputs("korvella-wayland: the compositor tells no client when the seat is idle "
                "(neither ext-idle-notify nor the KDE idle protocol); start 'korvella-wayland /s' "
                "from the desktop's idle tool instead\n", stderr);
-    return 2;
+    return false;
+  }
+  if (host.wantedOutput && !ChooseOutput(true)) return false;
+  if (!EglCanDraw()) {
+    std::fputs("korvella-wayland: EGL cannot draw desktop OpenGL in a window on this compositor "
+               "(no EGL driver, or no window configuration with OpenGL)\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunIdleLoop(int seconds, int argc, char** argv) {
+  if (!CanRunWhenIdle()) return 2;
+  // A failure while a run shows is the run's to say: the parent says only
+  // what the run did not.
+  host.holdFailure = true;
+  const std::uint32_t timeoutMs = static_cast<std::uint32_t>(seconds) * 1000u;
+  if (host.idleNotifier) {
+    ext_idle_notification_v1* n = ext_idle_notifier_v1_get_idle_notification(host.idleNotifier, timeoutMs, host.seat);
+    ext_idle_notification_v1_add_listener(n, &kNotificationListener, nullptr);
+  } else {
+    org_kde_kwin_idle_timeout* t = org_kde_kwin_idle_get_idle_timeout(host.kdeIdle, host.seat, timeoutMs);
+    org_kde_kwin_idle_timeout_add_listener(t, &kKdeListener, nullptr);
   }
   const std::vector<std::string> args = RunArguments(argc, argv);
   for (;;) {
     while (!idle && !StopRequested()) WaitForWork(-1);
     if (stopSignal) return 0;
-    if (host.failed) return 1;
+    if (host.failed) return EndByLostConnection(0);
     idle = false;
+    // Another saver shows, or the output to draw on is unplugged: this idle
+    // period is not ours.
+    if (AnotherSaverShows() || !ChooseOutput(false)) continue;
     pid_t pid = StartRun(args);
     if (pid < 0) {
       std::perror("korvella-wayland: cannot start the saver");
@@ -116,14 +173,13 @@ int RunIdleLoop(int seconds, int argc, char** argv) {
     }
     const int status = WaitForRun(pid);
     if (stopSignal) return 0;
-    if (host.failed) return 1;
-    // A run that could not start would fail the same way every time.
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return WEXITSTATUS(status);
+    if (host.failed) return EndByLostConnection(status);
+    if (!RunMayComeBack(status)) return WEXITSTATUS(status);
     // What the compositor sent up to now, the activity that ended the run
     // included, before waiting for the next idle period.
     if (wl_display_roundtrip(host.display) < 0) {
       Fail("lost the connection to the compositor");
-      return 1;
+      return EndByLostConnection(status);
     }
   }
 }

@@ -13,8 +13,12 @@
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
+  // A run of --idle whose parent is gone: nothing to do.
+  if (!FollowIdleParent()) return 0;
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
+  // Another saver shows in this session: it is the one.
+  if (!TakeSaverLock()) return 0;
   InstallStopSignals();
   settingOverrides = options.settings;
   frameMeter.keepText = options.fps;
@@ -30,6 +34,7 @@ int RunSaver(const LaunchOptions& options) {
 
 int RunWhenIdle(const LaunchOptions& options, int argc, char** argv) {
   if (!ConnectDisplay()) return 2;
+  host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
   InstallStopSignals();
   int code = RunIdleLoop(options.idleSeconds, argc, argv);
   if (stopSignal) EndBySignal(stopSignal);

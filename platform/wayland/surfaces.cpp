@@ -156,25 +156,6 @@ void OnToplevelClose(void*, xdg_toplevel*) { host.closeRequested = true; }
 
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, nullptr, nullptr};
 
-Output* ChooseOutput() {
-  if (host.wantedOutput) {
-    std::string names;
-    for (Output& o : host.outputs) {
-      if (!o.output) continue;
-      if (std::string(o.name) == host.wantedOutput) return &o;
-      names += names.empty() ? "" : ", ";
-      names += o.name;
-    }
-    std::fprintf(stderr, "korvella-wayland: there is no output '%s'; the outputs are: %s\n",
-                 Printable(host.wantedOutput).c_str(), Printable(names.empty() ? "none" : names).c_str());
-    return nullptr;
-  }
-  // The first the compositor announced: the slots fill in that order.
-  for (Output& o : host.outputs)
-    if (o.output) return &o;
-  return nullptr;
-}
-
 HostWindow* NewWindow() {
   saverWindow = HostWindow();
   HostWindow* w = &saverWindow;
@@ -188,7 +169,7 @@ HostWindow* NewWindow() {
 }
 
 HostWindow* CreateLayerWindows() {
-  Output* drawing = ChooseOutput();
+  Output* drawing = ChooseOutput(true);
   if (!drawing) {
     if (!host.wantedOutput) std::fputs("korvella-wayland: the compositor has no outputs to draw on\n", stderr);
     return nullptr;
@@ -216,7 +197,7 @@ HostWindow* CreateToplevelWindow() {
   }
   std::fputs("korvella-wayland: the compositor has no layer shell; showing a full-screen window instead, "
              "which other windows may stay above\n", stderr);
-  Output* output = ChooseOutput();
+  Output* output = ChooseOutput(true);
   if (host.wantedOutput && !output) return nullptr;
   HostWindow* w = NewWindow();
   w->output = output;
@@ -238,6 +219,26 @@ HostWindow* CreateToplevelWindow() {
 }
 
 }  // namespace
+
+Output* ChooseOutput(bool say) {
+  if (host.wantedOutput) {
+    std::string names;
+    for (Output& o : host.outputs) {
+      if (!o.output) continue;
+      if (std::string(o.name) == host.wantedOutput) return &o;
+      names += names.empty() ? "" : ", ";
+      names += o.name;
+    }
+    if (say)
+      std::fprintf(stderr, "korvella-wayland: there is no output '%s'; the outputs are: %s\n",
+                   Printable(host.wantedOutput).c_str(), Printable(names.empty() ? "none" : names).c_str());
+    return nullptr;
+  }
+  // The first the compositor announced: the slots fill in that order.
+  for (Output& o : host.outputs)
+    if (o.output) return &o;
+  return nullptr;
+}
 
 HostWindow* CreateSaverSurfaces() {
   HostWindow* w = host.layerShell ? CreateLayerWindows() : CreateToplevelWindow();

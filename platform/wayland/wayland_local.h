@@ -108,6 +108,8 @@ struct WaylandHost {
   int exitCode = 0;
   bool closeRequested = false;  // input
   bool failed = false;          // the compositor, the surface or the output went away; said on stderr
+  const char* failure = nullptr;  // what went away, as Fail said it
+  bool holdFailure = false;     // --idle: Fail keeps its line until the run's end shows whether it was said
   bool surfaceClosed = false;   // the compositor closed the saver's surface; said once the batch is read
   bool shown = false;           // ShowSaverWindow ran: the black outputs may show
 };
@@ -122,6 +124,7 @@ extern WaylandHost host;
 bool ConnectDisplay();
 // Ends the run because something the saver needs went away: one line, status 1.
 void Fail(const char* what);
+void SayFailure();  // the line Fail held back
 // Reads and dispatches what the compositor sent, without blocking; false
 // once the connection is gone (Fail has been called).
 bool DispatchPending();
@@ -139,6 +142,10 @@ void UpdateCursor();  // the cursor over our surfaces, after the show count chan
 // The saver window on the chosen output and black surfaces on the others,
 // each configured; null (with its line on stderr) when that cannot be done.
 HostWindow* CreateSaverSurfaces();
+// The output a run would draw on (--output's, else the first); null when
+// there is none now. With `say`, a missing --output is said in one line
+// that lists the outputs there are.
+Output* ChooseOutput(bool say);
 void AddBlackSurface(Output& output);  // for an output that appears while the saver shows
 void RemoveOutputSurface(Output& output);
 void ShowSaverWindow(HostWindow* w);  // the first frame's commit makes it appear
@@ -152,8 +159,20 @@ LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
 
 // ---- glimp_egl.cpp
 void ReleaseEglSurface(HostWindow* w);
+// Whether EGL draws desktop OpenGL in a window on this connection: a
+// window configuration with OpenGL. The display stays open.
+bool EglCanDraw();
 
 // ---- idle.cpp
 // --idle: waits for the seat to be idle, runs one saver as a child process,
 // and again; the exit code when it ends.
 int RunIdleLoop(int seconds, int argc, char** argv);
+// In a run that --idle started: the run ends when its parent does, also
+// when the parent was gone before this was set. False: it is gone already.
+bool FollowIdleParent();
+
+// ---- one_saver.cpp: one saver per session, by a lock in XDG_RUNTIME_DIR
+// The saver takes the lock for its life; false when another saver holds
+// it. Without a runtime folder or a lock file the saver runs unguarded.
+bool TakeSaverLock();
+bool AnotherSaverShows();  // --idle: tried and let go at once

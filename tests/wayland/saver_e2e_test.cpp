@@ -2,7 +2,11 @@
 // shell): drawing, the black outputs, closing on input, signals, losing the
 // compositor, and bad starts.
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -63,9 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, WaylandCloses,
                                            CloseInput{"motion", "move 60 40"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The compositor going away ends the run with one line and status 1.
-TEST_F(WaylandE2E, LosingTheCompositorIsOneLineAndStatusOne) {
-  ASSERT_TRUE(Launch({"/s"}));
+// The compositor going away ends the run with one line and status 1; under
+// --idle too, where the run and its parent both lose it.
+class WaylandLosesCompositor : public WaylandE2E, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(WaylandLosesCompositor, IsOneLineAndStatusOne) {
+  ASSERT_TRUE(Launch(GetParam()));
   ASSERT_TRUE(ShowsFireworks());
   compositor.process.Signal(SIGKILL);
   ASSERT_TRUE(compositor.process.WaitExit(5000));
@@ -75,6 +82,11 @@ TEST_F(WaylandE2E, LosingTheCompositorIsOneLineAndStatusOne) {
   EXPECT_EQ(LineCount(said), 1) << said;
   EXPECT_NE(said.find("lost the connection to the compositor"), std::string::npos) << said;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, WaylandLosesCompositor,
+                         ::testing::Values(std::vector<std::string>{"/s"},
+                                           std::vector<std::string>{"--idle", "1"}),
+                         [](const auto& info) { return std::string(info.index ? "idle" : "saver"); });
 
 // Two outputs: the saver on one, the other black, the cursor hidden over
 // both; an output added during the run is black too.
@@ -194,11 +206,26 @@ struct BadStart {
   std::vector<std::string> args;
   std::map<std::string, std::string> environment;
   const char* expected;  // in the line
+  const char* silentSocket = nullptr;  // a socket by this name that takes connections and never answers
 };
 
 void PrintTo(const BadStart& b, std::ostream* out) { *out << b.name; }
 
 class WaylandBadStart : public ::testing::TestWithParam<BadStart> {};
+
+// A socket the program may connect to, which the kernel accepts for us.
+int ListeningSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0 ||
+      chown(path.c_str(), Account().uid, Account().gid) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 TEST_P(WaylandBadStart, IsOneLineAndStatusTwo) {
   RuntimeFolder folder;
@@ -206,11 +233,19 @@ TEST_P(WaylandBadStart, IsOneLineAndStatusTwo) {
   std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"},
                                             {"HOME", folder.path}};
   for (const auto& [name, value] : GetParam().environment) env[name] = value;
+  int silent = -1;
+  if (GetParam().silentSocket) {
+    silent = ListeningSocket(folder.path + "/" + GetParam().silentSocket);
+    ASSERT_GE(silent, 0);
+    env["WAYLAND_DISPLAY"] = GetParam().silentSocket;
+  }
   std::vector<std::string> command = {KorvellaWayland()};
   command.insert(command.end(), GetParam().args.begin(), GetParam().args.end());
   ChildProcess run;
   ASSERT_TRUE(run.Start(command, folder, env));
-  ASSERT_TRUE(run.WaitExit(5000));
+  const bool ended = run.WaitExit(15000);
+  if (silent >= 0) close(silent);
+  ASSERT_TRUE(ended) << "still waiting after 15 s";
   EXPECT_TRUE(ExitedWith(run.status, 2));
   const std::string said = run.Stderr();
   EXPECT_EQ(LineCount(said), 1) << said;
@@ -223,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadStart{"preview", {"/p", "123"}, {{"WAYLAND_DISPLAY", "wayland-0"}}, "Wayland client cannot"},
                       BadStart{"no_display", {"/s"}, {}, "WAYLAND_DISPLAY is not set"},
                       BadStart{"dead_socket", {"/s"}, {{"WAYLAND_DISPLAY", "wayland-9"}}, "cannot connect"},
+                      BadStart{"silent_socket", {"/s"}, {}, "did not answer", "wayland-silent"},
                       // The dialog names the Wayland variable, not the X11 one.
                       BadStart{"dialog_no_display", {"/c"}, {}, "set WAYLAND_DISPLAY to a running Wayland"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -236,6 +236,12 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
       {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
       {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
       {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)}};
+  if (nestedIn) {
+    env.erase("WLR_HEADLESS_OUTPUTS");
+    env["WLR_BACKENDS"] = "wayland";
+    env["WLR_WL_OUTPUTS"] = std::to_string(outputs);
+    env["WAYLAND_DISPLAY"] = nestedIn->folder.path + "/" + nestedIn->socket;
+  }
   std::vector<std::string> args;
   if (kind == CompositorKind::Sway) {
     const std::string config = folder.path + "/sway.conf";

@@ -71,6 +71,9 @@ struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
   int outputs = 1;  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right
   int scale = 1;    // sway: HEADLESS-1's scale
+  // sway: nested in this compositor's session (the Wayland backend), its
+  // outputs WL-1, WL-2, ... windows there; closing one unplugs that output.
+  const Compositor* nestedIn = nullptr;
   RuntimeFolder folder;
   ChildProcess process;
   std::string socket;  // wayland-N

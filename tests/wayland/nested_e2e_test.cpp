@@ -1,0 +1,103 @@
+// Outputs unplugged for real: a sway nested in a headless one, its outputs
+// WL-1 and WL-2 windows of the outer session; closing a window unplugs that
+// output. The saver's output going ends the run with one line and status 1;
+// under --idle the program waits on and the next run draws on what is left.
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "wayland_harness.h"
+
+namespace {
+
+class WaylandNested : public WaylandTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Account().error.empty()) << Account().error;
+    ASSERT_TRUE(outer.Start()) << outer.process.Stderr();
+    compositor.nestedIn = &outer;
+    WaylandTest::SetUp();
+    // The outer session tiles the output windows as each appears, and each
+    // resize moves the pointer over the saver: start once both have their
+    // half of the screen.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+          const std::vector<int> widths = OutputWidths();
+          return widths.size() == 2 && widths[0] == widths[1] && widths[0] + widths[1] <= 1024;
+        },
+        10000))
+        << "the nested outputs never settled";
+  }
+  void TearDown() override {
+    korvella.Reset();
+    input.process.Reset();
+    compositor.Stop();
+    outer.Stop();
+  }
+  int Outputs() const override { return 2; }
+  // Closes the nested output's window in the outer session.
+  bool Unplug(const std::string& output) {
+    return outer.Swaymsg({"[title=\"wlroots - " + output + "\"]", "kill"});
+  }
+
+  // The current widths of the nested outputs, from swaymsg's JSON.
+  std::vector<int> OutputWidths() const {
+    std::string json;
+    std::vector<int> widths;
+    if (!compositor.Swaymsg({"-t", "get_outputs", "-r"}, &json)) return widths;
+    for (std::size_t at = json.find("\"current_mode\""); at != std::string::npos;
+         at = json.find("\"current_mode\"", at + 1)) {
+      const std::size_t width = json.find("\"width\":", at);
+      if (width != std::string::npos) widths.push_back(std::atoi(json.c_str() + width + 8));
+    }
+    return widths;
+  }
+
+  Compositor outer;
+};
+
+constexpr const char* kRemoved = "the output the saver draws on was removed";
+
+TEST_F(WaylandNested, UnpluggingTheSaversOutputIsOneLineAndStatusOne) {
+  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_TRUE(ShowsFireworks("WL-1"));
+  ASSERT_TRUE(Unplug("WL-1"));
+  ASSERT_TRUE(korvella.WaitExit(5000)) << "still running on an unplugged output";
+  EXPECT_TRUE(ExitedWith(korvella.status, 1));
+  const std::string said = korvella.Stderr();
+  EXPECT_EQ(LineCount(said), 1) << said;
+  EXPECT_NE(said.find(kRemoved), std::string::npos) << said;
+  // Its surface on the other output went with it.
+  Screenshot left;
+  EXPECT_TRUE(PollUntil([&] { return (left = compositor.Grab("WL-2")).CountOtherThan(0) > 1000; }, 5000))
+      << "WL-2 stays black";
+}
+
+// A run that fails by what the next run would not repeat: --idle waits for
+// the next idle period and runs again.
+TEST_F(WaylandNested, IdleWaitsOnAfterARunLosesItsOutput) {
+  ASSERT_TRUE(Launch({"--idle", "1"}));
+  ASSERT_TRUE(ShowsFireworks("WL-1"));
+  ASSERT_TRUE(Unplug("WL-1"));
+  ASSERT_TRUE(PollUntil([&] { return korvella.Stderr().find(kRemoved) != std::string::npos; }, 5000))
+      << korvella.Stderr();
+  // WL-2's window takes the whole outer screen; the next run comes after that.
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        const std::vector<int> widths = OutputWidths();
+        return widths.size() == 1 && widths[0] > 1024 / 2;
+      },
+      10000));
+  // Activity, then the idle time again: the next run, on the output left.
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_TRUE(ShowsFireworks("WL-2"));
+  ASSERT_TRUE(korvella.Running()) << "it stopped waiting: " << korvella.Stderr();
+  EXPECT_EQ(LineCount(korvella.Stderr()), 1) << korvella.Stderr();
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kSignalMs + 1000));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+}
+
+}  // namespace
