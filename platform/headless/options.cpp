@@ -1,9 +1,11 @@
 #include "platform/headless/options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/headless/video_writer.h"
 #include "platform/posix/setting_options.h"
 
 const char* const kRenderUsage =
@@ -15,6 +17,8 @@ const char* const kRenderUsage =
     "  --start-tick T    first value of the millisecond clock (1000)\n"
     "  --work-ms MS      simulated rendering time of each frame (0)\n"
     "  --frames N        frames to run before the window is closed (100)\n"
+    "  --seconds S       instead of --frames: S seconds of the simulated clock (frames\n"
+    "                    are 12 ms apart, or --work-ms when longer)\n"
     "  --config DIR      folder of the settings file Kvconfig.ini\n"
     "  --detail N        1..4 or low, mid, high, maximum, instead of the file's (not written)\n"
     "  --landscape, --no-landscape, --half, --no-half, --gamma 5..15\n"
@@ -24,8 +28,11 @@ const char* const kRenderUsage =
     "  --png-every K     with --out-dir: write every K-th frame as frame_NNNNNN.png\n"
     "  --out-dir DIR     folder for --png-every (created when missing)\n"
     "  --trace FILE      JSON lines: the start, every frame and every launch ('-': stdout)\n"
+    "  --video FILE      the frames as a video: .mp4 (H.264) or .webm (VP9); even sizes\n"
+    "  --video-fps N     its frames a second, 1 to 240, on the simulated clock (30)\n"
     "  --bench           print frame-time figures\n"
-    "  --help            this text\n";
+    "  --help            this text\n"
+    "While stderr is a terminal, one line shows the progress (2>FILE goes without it).\n";
 
 namespace {
 
@@ -55,6 +62,7 @@ bool ParseSize(const char* text, int* width, int* height) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
+  bool framesGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     const char* value = nullptr;
@@ -97,7 +105,8 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
     if (test > 0) continue;
     static const char* const kWithValue[] = {"--size",   "--bits",      "--preview", "--start-tick",
                                              "--work-ms", "--frames",   "--config",  "--png",
-                                             "--png-every", "--out-dir", "--trace"};
+                                             "--png-every", "--out-dir", "--trace",
+                                             "--seconds", "--video", "--video-fps"};
     bool known = false;
     for (const char* k : kWithValue) known = known || name == k;
     if (!known) {
@@ -134,11 +143,25 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
     } else if (name == "--frames") {
       ok = ParseNumber(value, 0, 100000000, &n);
       o->frames = static_cast<int>(n);
+      framesGiven = true;
       if (!ok) *error = "--frames wants a count 0 to 100000000, not '" + std::string(value) + "'";
     } else if (name == "--png-every") {
       ok = ParseNumber(value, 1, 100000000, &n);
       o->pngEvery = static_cast<int>(n);
       if (!ok) *error = "--png-every wants a count of at least 1, not '" + std::string(value) + "'";
+    } else if (name == "--seconds") {
+      char* end = nullptr;
+      o->seconds = std::strchr("0123456789.", value[0]) ? std::strtod(value, &end) : 0;
+      ok = end && !*end && o->seconds > 0 && o->seconds <= 1e6;
+      if (!ok) *error = "--seconds wants a number of seconds above 0 up to 1000000, not '" + std::string(value) + "'";
+    } else if (name == "--video-fps") {
+      ok = ParseNumber(value, 1, 240, &n);
+      o->videoFps = static_cast<int>(n);
+      if (!ok) *error = "--video-fps wants 1 to 240, not '" + std::string(value) + "'";
+    } else if (name == "--video") {
+      *error = VideoNameError(value);
+      ok = error->empty();
+      o->video = value;
     } else {
       ok = *value != '\0';
       if (!ok) *error = name + " needs a non-empty value";
@@ -152,6 +175,19 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
   if ((o->pngEvery > 0) != !o->outDir.empty()) {
     *error = "--png-every and --out-dir go together";
     return false;
+  }
+  if (o->videoFps > 0 && o->video.empty()) {
+    *error = "--video-fps goes with --video";
+    return false;
+  }
+  if (o->seconds > 0) {
+    if (framesGiven) {
+      *error = "--frames and --seconds: give one of them";
+      return false;
+    }
+    // The saver paces its frames 12 ms apart; the clock makes that exact.
+    const double frameMs = o->workMs > 12 ? o->workMs : 12;
+    o->frames = static_cast<int>(std::ceil(o->seconds * 1000 / frameMs - 1e-9));
   }
   return true;
 }
