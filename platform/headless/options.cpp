@@ -18,7 +18,7 @@ const char* const kRenderUsage =
     "  --work-ms MS      simulated rendering time of each frame (0)\n"
     "  --frames N        frames to run before the window is closed (100)\n"
     "  --seconds S       instead of --frames: S seconds of the simulated clock (frames\n"
-    "                    are 12 ms apart, or --work-ms when longer)\n"
+    "                    are 12 ms apart or --work-ms when longer; previews 10 + --work-ms)\n"
     "  --config DIR      folder of the settings file Kvconfig.ini\n"
     "  --detail N        1..4 or low, mid, high, maximum, instead of the file's (not written)\n"
     "  --landscape, --no-landscape, --half, --no-half, --gamma 5..15\n"
@@ -185,8 +185,9 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
       *error = "--frames and --seconds: give one of them";
       return false;
     }
-    // The saver paces its frames 12 ms apart; the clock makes that exact.
-    const double frameMs = o->workMs > 12 ? o->workMs : 12;
+    // The clock makes the saver's pacing exact: a frame takes 12 ms or the
+    // work time when longer, a preview copy sleeps 10 ms after its work.
+    const double frameMs = o->previewWidth > 0 ? 10.0 + o->workMs : o->workMs > 12 ? o->workMs : 12;
     o->frames = static_cast<int>(std::ceil(o->seconds * 1000 / frameMs - 1e-9));
   }
   return true;

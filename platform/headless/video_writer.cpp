@@ -31,8 +31,8 @@ struct VideoKind {
   const char* options;  // for the encoder, key=value:key=value
 };
 const VideoKind kKinds[] = {
-    {".mp4", "mp4", "libx264", "H.264", "preset=medium:crf=18:tune=film"},
-    {".webm", "webm", "libvpx-vp9", "VP9", "crf=30:b=0:deadline=good:cpu-used=4:row-mt=1"},
+    {".mp4", "mp4", "libx264", "H.264", "preset=medium:crf=18:x264-params=aq-mode=3"},
+    {".webm", "webm", "libvpx-vp9", "VP9", "crf=20:b=0:deadline=good:cpu-used=4:row-mt=1"},
 };
 
 const VideoKind* KindOf(const std::string& path) {
