@@ -46,6 +46,16 @@ if(TARGET korvella-wayland)
     endif()")
 endif()
 
+# The headless tool, for pictures and videos of the display without one.
+if(TARGET korvella-render)
+  install(TARGETS korvella-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korvella-render\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
+
 install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.desktop
@@ -71,18 +81,27 @@ add_custom_command(
   COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6
   DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella-wayland.6
   VERBATIM)
+add_custom_command(
+  OUTPUT ${KORVELLA_PACKAGING_OUT}/korvella-render.6.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/korvella-render.6 ${KORVELLA_PACKAGING_OUT}/korvella-render.6
+  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella-render.6
+  DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella-render.6
+  VERBATIM)
 add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz ${KORVELLA_PACKAGING_OUT}/changelog.gz
-  ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz)
+  ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz ${KORVELLA_PACKAGING_OUT}/korvella-render.6.gz)
 install(FILES ${KORVELLA_PACKAGING_OUT}/korvella.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(TARGET korvella-wayland)
   install(FILES ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+if(TARGET korvella-render)
+  install(FILES ${KORVELLA_PACKAGING_OUT}/korvella-render.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 # What Debian's policy asks of every package's documentation folder.
 install(FILES ${KORVELLA_PACKAGING_DIR}/copyright ${KORVELLA_PACKAGING_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvella)
 
-# cpack -G DEB: dependencies come from the libraries the program links
-# (dpkg-shlibdeps, in dpkg-dev).
+# cpack -G DEB: dependencies come from the libraries the programs link
+# (dpkg-shlibdeps, in dpkg-dev), FFmpeg's for korvella-render among them.
 set(CPACK_PACKAGE_NAME korvella)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Korvella developers")
@@ -98,7 +117,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "mode of the XScreenSaver daemon, full screen on its own, or as its settings"
   "dialog (korvella /c). On Wayland desktops korvella-wayland covers every"
   "output, started by the desktop's idle tool or by itself when the seat is"
-  "idle.")
+  "idle. korvella-render draws the display without one, into pictures or an"
+  "H.264 or VP9 video.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -216,7 +216,7 @@ bool OpenVideo(VideoWriter& v, const std::string& path, int width, int height, i
   // front reads the file back by name.
   bool ok = avformat_alloc_output_context2(&v.format, nullptr, kind->muxer, v.file.tempPath.c_str()) >= 0;
   if (!ok) Failed(v, AVERROR(ENOMEM));
-  constexpr int kBuffer = 1 << 16;
+  constexpr int kBuffer = 1 << 15;  // as FFmpeg writes files: a full disk is seen soon
   auto* buffer = ok ? static_cast<unsigned char*>(av_malloc(kBuffer)) : nullptr;
   v.io = buffer ? avio_alloc_context(buffer, kBuffer, 1, &v, nullptr, WritePacket, Seek) : nullptr;
   if (ok && !v.io) {

@@ -158,6 +158,40 @@ TEST_F(RenderVideo, EachFrameIsThePictureOfItsMomentAndTheShowMoves) {
   }
 }
 
+// The preview's flower is the one colourful picture that holds still: its
+// colours come back only when the conversion and the stream's colour tags agree.
+TEST_F(RenderVideo, ThePreviewKeepsItsColours) {
+  for (const char* name : {"preview.mp4", "preview.webm"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_ + "/" + name;
+    ASSERT_EQ(Run("--preview 120x100 --frames 10 --png '" + dir_ + "/preview.png' --video '" + path + "'"), 0)
+        << Stderr();
+    const DecodedVideo video = DecodeVideo(path);
+    ASSERT_TRUE(video.ok) << video.error;
+    ASSERT_EQ(video.frames.size(), 3u);
+    const std::vector<unsigned char> png = LoadPng(dir_ + "/preview.png");
+    ASSERT_EQ(png.size(), video.frames.back().size());
+    // Averaged over 4x4 blocks, the colour sampling's loss goes and a wrong
+    // colour matrix stays (a BT.601 conversion tagged BT.709 gave 35 dB).
+    auto blocks = [](const std::vector<unsigned char>& rgb) {
+      std::vector<unsigned char> mean;
+      for (int by = 0; by < 100; by += 4)
+        for (int bx = 0; bx < 120; bx += 4)
+          for (int k = 0; k < 3; ++k) {
+            int sum = 0;
+            for (int y = by; y < by + 4; ++y)
+              for (int x = bx; x < bx + 4; ++x) sum += rgb[(y * 120 + x) * 3 + k];
+            mean.push_back(static_cast<unsigned char>((sum + 8) / 16));
+          }
+      return mean;
+    };
+    const std::vector<unsigned char> a = blocks(png), b = blocks(video.frames.back());
+    const double psnr = Psnr(a.data(), b.data(), a.size());
+    EXPECT_GE(psnr, 40);
+    std::printf("%s: PSNR of 4x4 block means %.1f dB against the PNG\n", name, psnr);
+  }
+}
+
 TEST_F(RenderVideo, AVideoChangesNoPixel) {
   const std::string common = "--size 64x48 --detail 4 --frames 200 --raw-frames '" + dir_;
   ASSERT_EQ(Run(common + "/plain.raw'"), 0) << Stderr();
@@ -203,8 +237,10 @@ TEST_F(RenderVideo, RefusedVideosAreOneLineAndNoFile) {
 
 // A video that cannot be written whole is one line naming it and why, status
 // 1, and no file under its name (an older one stays) nor a temporary one
-// beside it. The full disks fail mid-run: a file size limit, and a small
-// tmpfs where this may mount one.
+// beside it. The full disks fail mid-run, and must end the run (it asks for
+// far more frames than the limit ever lets through): a file size limit, and
+// a small tmpfs where this may mount one. The time limit only ends a run
+// that went on.
 TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
   const std::string out = dir_ + "/out";
   ASSERT_EQ(std::system(("mkdir -p '" + out + "/folder.mp4' && mkfifo '" + out + "/fifo.webm' && chmod 755 '" +
@@ -214,9 +250,9 @@ TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
   const std::string small = dir_ + "/small";
   ASSERT_EQ(mkdir(small.c_str(), 0755), 0);
   const bool tmpfs = mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
-  const std::string fullDisk = "bash -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$@\"' limit";
+  const std::string fullDisk = "timeout -s KILL 120 bash -c 'trap \"\" XFSZ; ulimit -f 16; exec \"$@\"' limit";
   const std::string nobody = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-  const std::string common = "--size 320x240 --detail 4 --frames 400 --video ";
+  const std::string common = "--size 320x240 --detail 4 --frames 100000 --video ";
   struct Case {
     std::string file, prefix, reason;
     bool old;  // an older file lies there
@@ -229,7 +265,7 @@ TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
       {out + "/missing/a.mp4", "", "No such file or directory", false},
       {out + "/denied.mp4", "chmod 555 '" + out + "'; " + nobody, "Permission denied", false},
   };
-  if (tmpfs) cases.push_back({small + "/full.mp4", "", "No space left on device", false});
+  if (tmpfs) cases.push_back({small + "/full.mp4", "timeout -s KILL 120", "No space left on device", false});
   for (const Case& c : cases) {
     if (c.old) std::ofstream(c.file) << "old";
     EXPECT_EQ(Run(common + "'" + c.file + "'", c.prefix), 1) << c.file;
