@@ -78,7 +78,10 @@ void BeginCaptureFrame(Capture& c, int frame) {
 
 void EndCaptureFrame(Capture& c, HWND window, bool preview) {
   if (preview && c.wanted) WriteFrame(c, Headless_SurfacePixels(window, nullptr, nullptr), false);
-  if (c.video && preview) AddToVideo(c, Headless_SurfacePixels(window, nullptr, nullptr), false);
-  if (c.video && !preview && c.drawn) AddToVideo(c, c.pixels.data(), true);
+  // Before its first frame the video's clock starts again at every frame.
+  if (c.video && c.frame < c.options->videoFrom) RestartVideoClock(*c.video, Sys_Milliseconds());
+  const bool toVideo = c.video && c.frame >= c.options->videoFrom;
+  if (toVideo && preview) AddToVideo(c, Headless_SurfacePixels(window, nullptr, nullptr), false);
+  if (toVideo && !preview && c.drawn) AddToVideo(c, c.pixels.data(), true);
   if (c.wanted && !c.written) ++c.missing;
 }

@@ -30,6 +30,7 @@ const char* const kRenderUsage =
     "  --trace FILE      JSON lines: the start, every frame and every launch ('-': stdout)\n"
     "  --video FILE      the frames as a video: .mp4 (H.264) or .webm (VP9); even sizes\n"
     "  --video-fps N     its frames a second, 1 to 240, on the simulated clock (30)\n"
+    "  --video-from N    the video starts with frame N (1), e.g. the first launch's\n"
     "  --bench           print frame-time figures\n"
     "  --help            this text\n"
     "While stderr is a terminal, one line shows the progress (2>FILE goes without it).\n";
@@ -57,6 +58,13 @@ bool ParseSize(const char* text, int* width, int* height) {
   *width = static_cast<int>(a);
   *height = static_cast<int>(b);
   return true;
+}
+
+// The clock makes the saver's pacing exact: a frame takes 12 ms or the work
+// time when longer, a preview copy sleeps 10 ms after its work.
+double FrameMs(const RenderOptions& o) {
+  if (o.previewWidth > 0) return 10.0 + o.workMs;
+  return o.workMs > 12 ? o.workMs : 12;
 }
 
 }  // namespace
@@ -106,7 +114,7 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
     static const char* const kWithValue[] = {"--size",   "--bits",      "--preview", "--start-tick",
                                              "--work-ms", "--frames",   "--config",  "--png",
                                              "--png-every", "--out-dir", "--trace",
-                                             "--seconds", "--video", "--video-fps"};
+                                             "--seconds", "--video", "--video-fps", "--video-from"};
     bool known = false;
     for (const char* k : kWithValue) known = known || name == k;
     if (!known) {
@@ -158,6 +166,10 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
       ok = ParseNumber(value, 1, 240, &n);
       o->videoFps = static_cast<int>(n);
       if (!ok) *error = "--video-fps wants 1 to 240, not '" + std::string(value) + "'";
+    } else if (name == "--video-from") {
+      ok = ParseNumber(value, 1, 100000000, &n);
+      o->videoFrom = static_cast<int>(n);
+      if (!ok) *error = "--video-from wants a frame number 1 to 100000000, not '" + std::string(value) + "'";
     } else if (name == "--video") {
       *error = VideoNameError(value);
       ok = error->empty();
@@ -176,8 +188,8 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
     *error = "--png-every and --out-dir go together";
     return false;
   }
-  if (o->videoFps > 0 && o->video.empty()) {
-    *error = "--video-fps goes with --video";
+  if ((o->videoFps > 0 || o->videoFrom > 1) && o->video.empty()) {
+    *error = std::string(o->videoFps > 0 ? "--video-fps" : "--video-from") + " goes with --video";
     return false;
   }
   if (o->seconds > 0) {
@@ -185,10 +197,17 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
       *error = "--frames and --seconds: give one of them";
       return false;
     }
-    // The clock makes the saver's pacing exact: a frame takes 12 ms or the
-    // work time when longer, a preview copy sleeps 10 ms after its work.
-    const double frameMs = o->previewWidth > 0 ? 10.0 + o->workMs : o->workMs > 12 ? o->workMs : 12;
-    o->frames = static_cast<int>(std::ceil(o->seconds * 1000 / frameMs - 1e-9));
+    o->frames = static_cast<int>(std::ceil(o->seconds * 1000 / FrameMs(*o) - 1e-9));
+  }
+  if (!o->video.empty()) {
+    const double fps = o->videoFps > 0 ? o->videoFps : 30;
+    const double shownMs = o->seconds > 0 ? o->seconds * 1000 - (o->videoFrom - 1) * FrameMs(*o)
+                                          : (o->frames - o->videoFrom + 1.0) * FrameMs(*o);
+    if (shownMs * fps < 1000) {
+      *error = "--video would hold no frame: the run shows less than 1/" + std::to_string(static_cast<int>(fps)) +
+               " s of it";
+      return false;
+    }
   }
   return true;
 }

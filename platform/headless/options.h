@@ -21,6 +21,7 @@ struct RenderOptions {
   std::string trace;         // JSON lines; "-" is standard output
   std::string video;         // .mp4 or .webm
   int videoFps = 0;          // its frames a second; 0: not given, 30
+  int videoFrom = 1;         // the first frame it shows
   SettingOverrides settings;  // --detail, --landscape, ...: this run only
   bool fps = false;           // the rate text for the whole run
   bool bench = false;

@@ -260,9 +260,13 @@ bool AddVideoFrame(VideoWriter& v, const std::uint8_t* rgb, bool bottomUp, std::
 
 void SayVideoFailed(const VideoWriter& v) { SayFailure(v); }
 
+void RestartVideoClock(VideoWriter& v, std::uint32_t tick) { v.startTick = tick; }
+
 bool CloseVideo(VideoWriter& v, std::uint32_t endTick, bool ok) {
   if (!v.format) return false;
   bool done = ok && v.averror == 0 && v.file.error == 0 && Emit(v, endTick, true);
+  // A file without a frame is no video a player shows.
+  if (done && v.next == 0) done = Failed(v, AVERROR_INVALIDDATA);
   if (done) {
     const int flushed = avcodec_send_frame(v.codec, nullptr);
     done = (flushed >= 0 || Failed(v, flushed)) && Drain(v);

@@ -53,5 +53,7 @@ bool AddVideoFrame(VideoWriter& video, const std::uint8_t* rgb, bool bottomUp, s
 // when the video is complete under its name; else says why in one line
 // unless ok was false (the failure was said already).
 bool CloseVideo(VideoWriter& video, std::uint32_t endTick, bool ok);
+// The video's time 0, for a video that starts later than the run.
+void RestartVideoClock(VideoWriter& video, std::uint32_t tick);
 // The one line for a failed AddVideoFrame.
 void SayVideoFailed(const VideoWriter& video);

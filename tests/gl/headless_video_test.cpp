@@ -96,6 +96,8 @@ TEST_F(RenderVideo, FramesSizeAndDurationFollowTheOptions) {
       // Preview copies come 10 ms apart.
       {"d.webm", "--preview 80x60 --frames 50 --video-fps 10", "vp9", 80, 60, 5, 10, 0.5},
       {"e.mp4", "--preview 80x60 --seconds 0.8 --work-ms 5 --video-fps 20", "h264", 80, 60, 16, 20, 0.8},
+      // From frame 231 on: 70 frames, 0.84 s.
+      {"f.mp4", "--size 64x48 --frames 300 --video-from 231 --video-fps 10", "h264", 64, 48, 8, 10, 0.8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
@@ -217,6 +219,11 @@ TEST_F(RenderVideo, RefusedVideosAreOneLineAndNoFile) {
       {"--video-fps 30", 2, "--video-fps goes with --video"},
       {"--video clip.mp4 --video-fps 0", 2, "--video-fps wants 1 to 240, not '0'"},
       {"--video clip.mp4 --video-fps 241", 2, "--video-fps wants 1 to 240, not '241'"},
+      {"--video-from 5", 2, "--video-from goes with --video"},
+      {"--video clip.mp4 --video-from 0", 2, "--video-from wants a frame number 1 to 100000000, not '0'"},
+      {"--frames 2 --video clip.mp4", 2, "--video would hold no frame: the run shows less than 1/30 s of it"},
+      {"--frames 100 --video-from 99 --video clip.webm", 2,
+       "--video would hold no frame: the run shows less than 1/30 s of it"},
       {"--seconds 0", 2, "--seconds wants a number of seconds above 0 up to 1000000, not '0'"},
       {"--seconds 1x", 2, "--seconds wants a number of seconds above 0 up to 1000000, not '1x'"},
       {"--seconds -1", 2, "--seconds wants a number of seconds above 0 up to 1000000, not '-1'"},
