@@ -25,59 +25,33 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A video frame and the PNG of the same moment differ by the 4:2:0 colour
 // sampling and the encoder's loss; at these sizes every frame measured 36 dB
 // or more (38 to 45 typically).
 constexpr double kMinPsnr = 33;
 
-class RenderVideo : public ::testing::Test {
+class RenderVideo : public RenderToolFixture {
  protected:
   void SetUp() override {
-    if (!kRender) GTEST_SKIP() << "korvella-render was not built";
-    char pattern[] = "/tmp/korvella-video-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    config_ = dir_ + "/config";
-    ASSERT_EQ(std::system(("mkdir -p '" + config_ + "'").c_str()), 0);
+    RenderToolFixture::SetUp();
+#ifdef __SANITIZE_ADDRESS__
+    // LeakSanitizer's tracer crashes at the exit of a process that ran
+    // Debian 12's libx264 ("Tracer caught signal 11"), whatever the thread
+    // count: the runs here keep AddressSanitizer and UBSan but not the leak
+    // check, which the runs without a video keep.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", ((options ? std::string(options) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+#endif
   }
-  void TearDown() override {
-    if (!dir_.empty()) {
-      ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-    }
+  // korvella-render with its own settings folder.
+  int Render(const std::string& arguments, const std::string& prefix = "") {
+    return Run("--config '" + config_ + "' " + arguments, prefix);
   }
-
-  // Exit status of korvella-render with these arguments and its own settings
-  // folder; stderr is kept. prefix: a command that runs it.
-  int Run(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + " " + std::string(kRender) + " --config '" + config_ + "' " + arguments +
-                                " >'" + dir_ + "/stdout' 2>'" + dir_ + "/stderr'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Stderr() { return ReadText(dir_ + "/stderr"); }
   std::string Listing(const std::string& folder) {
     const std::string listing = dir_ + "/listing";
     if (std::system(("ls -A '" + folder + "' >'" + listing + "' 2>&1").c_str()) != 0) return "(ls failed)";
     return ReadText(listing);
   }
-
-  std::vector<unsigned char> LoadPng(const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    std::vector<unsigned char> rgb;
-    if (data) rgb.assign(data, data + width * height * 3);
-    stbi_image_free(data);
-    return rgb;
-  }
-
-  std::string dir_, config_;
 };
 
 TEST_F(RenderVideo, FramesSizeAndDurationFollowTheOptions) {
@@ -102,7 +76,7 @@ TEST_F(RenderVideo, FramesSizeAndDurationFollowTheOptions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);
     const std::string path = dir_ + "/" + c.name;
-    ASSERT_EQ(Run(std::string(c.options) + " --video '" + path + "'"), 0) << Stderr();
+    ASSERT_EQ(Render(std::string(c.options) + " --video '" + path + "'"), 0) << Stderr();
     EXPECT_EQ(Stderr(), "");
     const DecodedVideo video = DecodeVideo(path);
     ASSERT_TRUE(video.ok) << video.error;
@@ -124,7 +98,7 @@ TEST_F(RenderVideo, EachFrameIsThePictureOfItsMomentAndTheShowMoves) {
     SCOPED_TRACE(name);
     const std::string path = dir_ + "/" + name;
     // Detail 3 launches the first shell at frame 111; the landscape lies below.
-    ASSERT_EQ(Run("--size 128x96 --detail 3 --landscape --frames 300 --png-every 1 --out-dir '" + frames +
+    ASSERT_EQ(Render("--size 128x96 --detail 3 --landscape --frames 300 --png-every 1 --out-dir '" + frames +
                   "' --video '" + path + "'"),
               0)
         << Stderr();
@@ -135,7 +109,7 @@ TEST_F(RenderVideo, EachFrameIsThePictureOfItsMomentAndTheShowMoves) {
     for (int n = 1; n <= 300; ++n) {
       char file[32];
       std::snprintf(file, sizeof file, "/frame_%06d.png", n);
-      pngs[n] = LoadPng(frames + file);
+      pngs[n] = Load(frames + file).rgb;
       ASSERT_EQ(pngs[n].size(), 128u * 96 * 3) << file;
     }
     int moving = 0;
@@ -166,12 +140,12 @@ TEST_F(RenderVideo, ThePreviewKeepsItsColours) {
   for (const char* name : {"preview.mp4", "preview.webm"}) {
     SCOPED_TRACE(name);
     const std::string path = dir_ + "/" + name;
-    ASSERT_EQ(Run("--preview 120x100 --frames 10 --png '" + dir_ + "/preview.png' --video '" + path + "'"), 0)
+    ASSERT_EQ(Render("--preview 120x100 --frames 10 --png '" + dir_ + "/preview.png' --video '" + path + "'"), 0)
         << Stderr();
     const DecodedVideo video = DecodeVideo(path);
     ASSERT_TRUE(video.ok) << video.error;
     ASSERT_EQ(video.frames.size(), 3u);
-    const std::vector<unsigned char> png = LoadPng(dir_ + "/preview.png");
+    const std::vector<unsigned char> png = Load(dir_ + "/preview.png").rgb;
     ASSERT_EQ(png.size(), video.frames.back().size());
     // Averaged over 4x4 blocks, the colour sampling's loss goes and a wrong
     // colour matrix stays (a BT.601 conversion tagged BT.709 gave 35 dB).
@@ -196,8 +170,8 @@ TEST_F(RenderVideo, ThePreviewKeepsItsColours) {
 
 TEST_F(RenderVideo, AVideoChangesNoPixel) {
   const std::string common = "--size 64x48 --detail 4 --frames 200 --raw-frames '" + dir_;
-  ASSERT_EQ(Run(common + "/plain.raw'"), 0) << Stderr();
-  ASSERT_EQ(Run(common + "/video.raw' --video '" + dir_ + "/v.mp4'"), 0) << Stderr();
+  ASSERT_EQ(Render(common + "/plain.raw'"), 0) << Stderr();
+  ASSERT_EQ(Render(common + "/video.raw' --video '" + dir_ + "/v.mp4'"), 0) << Stderr();
   const std::string plain = ReadText(dir_ + "/plain.raw");
   EXPECT_EQ(plain.size(), 200u * 64 * 48 * 3);
   EXPECT_TRUE(plain == ReadText(dir_ + "/video.raw"));
@@ -233,12 +207,12 @@ TEST_F(RenderVideo, RefusedVideosAreOneLineAndNoFile) {
        "cannot write clip.webm: a video needs an even width and height, not 80x61"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Run(c.arguments, "cd '" + dir_ + "' &&"), c.status) << c.arguments;
+    EXPECT_EQ(Render(c.arguments, "cd '" + dir_ + "' &&"), c.status) << c.arguments;
     EXPECT_EQ(Stderr(), "korvella-render: " + c.line + "\n") << c.arguments;
   }
   EXPECT_EQ(Listing(dir_), "config\nlisting\nstderr\nstdout\n");
   // Case does not matter to the extension.
-  ASSERT_EQ(Run("--size 32x32 --frames 3 --video '" + dir_ + "/up.MP4'"), 0) << Stderr();
+  ASSERT_EQ(Render("--size 32x32 --frames 3 --video '" + dir_ + "/up.MP4'"), 0) << Stderr();
   EXPECT_EQ(DecodeVideo(dir_ + "/up.MP4").codec, "h264");
 }
 
@@ -275,7 +249,7 @@ TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
   if (tmpfs) cases.push_back({small + "/full.mp4", "timeout -s KILL 120", "No space left on device", false});
   for (const Case& c : cases) {
     if (c.old) std::ofstream(c.file) << "old";
-    EXPECT_EQ(Run(common + "'" + c.file + "'", c.prefix), 1) << c.file;
+    EXPECT_EQ(Render(common + "'" + c.file + "'", c.prefix), 1) << c.file;
     EXPECT_EQ(Stderr(), "korvella-render: cannot write " + c.file + ": " + c.reason + "\n") << c.file;
     ASSERT_EQ(std::system(("chmod 755 '" + out + "'").c_str()), 0);
   }
@@ -320,7 +294,7 @@ TEST_F(RenderVideo, AStopSignalLeavesNoVideo) {
 // On a terminal one line counts the frames and ends with the total; in a
 // pipe or a file nothing is said. A failure's line starts on a line of its own.
 TEST_F(RenderVideo, TheProgressLineShowsOnATerminalOnly) {
-  ASSERT_EQ(Run("--size 64x48 --frames 300 --video '" + dir_ + "/piped.mp4'"), 0) << Stderr();
+  ASSERT_EQ(Render("--size 64x48 --frames 300 --video '" + dir_ + "/piped.mp4'"), 0) << Stderr();
   EXPECT_EQ(Stderr(), "");
 
   auto underTerminal = [&](const std::vector<std::string>& arguments, int* exitStatus) {
