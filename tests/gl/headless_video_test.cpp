@@ -32,17 +32,6 @@ constexpr double kMinPsnr = 33;
 
 class RenderVideo : public RenderToolFixture {
  protected:
-  void SetUp() override {
-    RenderToolFixture::SetUp();
-#ifdef __SANITIZE_ADDRESS__
-    // LeakSanitizer's tracer crashes at the exit of a process that ran
-    // Debian 12's libx264 ("Tracer caught signal 11"), whatever the thread
-    // count: the runs here keep AddressSanitizer and UBSan but not the leak
-    // check, which the runs without a video keep.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", ((options ? std::string(options) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
-#endif
-  }
   // korvella-render with its own settings folder.
   int Render(const std::string& arguments, const std::string& prefix = "") {
     return Run("--config '" + config_ + "' " + arguments, prefix);
