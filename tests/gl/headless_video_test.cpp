@@ -76,6 +76,11 @@ TEST_F(RenderVideo, FramesSizeAndDurationFollowTheOptions) {
     EXPECT_EQ(static_cast<int>(video.frames.size()), c.frames);
     EXPECT_EQ(video.fps, c.fps);
     EXPECT_NEAR(video.seconds, c.seconds, 0.002);
+    // An MP4's index comes first, so that a browser can play it as it arrives.
+    if (std::string(c.codec) == "h264") {
+      const std::string bytes = ReadText(path);
+      EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+    }
   }
 }
 
