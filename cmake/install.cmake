@@ -11,15 +11,19 @@ set(KORVELLA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(KORVELLA_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KORVELLA_PACKAGING_OUT})
 
-if(TARGET korvella)
-  install(TARGETS korvella RUNTIME DESTINATION ${KORVELLA_HACK_DIR})
-  # A stripped install (the package) also loses the compiler's notes, as
-  # Debian's own packages do.
+# Installs a program into the folder; a stripped install (the package) also
+# loses the compiler's notes, as Debian's own packages do.
+function(korvella_install_program target folder)
+  install(TARGETS ${target} RUNTIME DESTINATION ${folder})
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KORVELLA_HACK_DIR}/korvella\" COMMAND_ERROR_IS_FATAL ANY)
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/${target}\" COMMAND_ERROR_IS_FATAL ANY)
     endif()")
+endfunction()
+
+if(TARGET korvella)
+  korvella_install_program(korvella ${KORVELLA_HACK_DIR})
 
   # MATE's screen saver lists the entries of applications/screensavers/ and
   # runs their command with the window in XSCREENSAVER_WINDOW.
@@ -38,12 +42,12 @@ endif()
 # The Wayland host is an ordinary program on the PATH: the desktop's idle
 # tool starts it by name.
 if(TARGET korvella-wayland)
-  install(TARGETS korvella-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/korvella-wayland\" COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  korvella_install_program(korvella-wayland ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# The headless tool, for pictures and videos of the display without one.
+if(TARGET korvella-render)
+  korvella_install_program(korvella-render ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.xml
@@ -53,36 +57,30 @@ install(FILES ${KORVELLA_PACKAGING_DIR}/korvella.desktop
 
 # Manual pages are installed compressed, as Debian's policy asks; -n leaves
 # the name and time out, so the package is the same on every build.
-add_custom_command(
-  OUTPUT ${KORVELLA_PACKAGING_OUT}/korvella.6.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/korvella.6 ${KORVELLA_PACKAGING_OUT}/korvella.6
-  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella.6
-  DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella.6
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${KORVELLA_PACKAGING_OUT}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/changelog ${KORVELLA_PACKAGING_OUT}/changelog
-  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/changelog
-  DEPENDS ${KORVELLA_PACKAGING_DIR}/changelog
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/korvella-wayland.6 ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6
-  COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6
-  DEPENDS ${KORVELLA_PACKAGING_DIR}/korvella-wayland.6
-  VERBATIM)
-add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_PACKAGING_OUT}/korvella.6.gz ${KORVELLA_PACKAGING_OUT}/changelog.gz
-  ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz)
+set(KORVELLA_COMPRESSED)
+foreach(name korvella.6 korvella-wayland.6 korvella-render.6 changelog)
+  add_custom_command(
+    OUTPUT ${KORVELLA_PACKAGING_OUT}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${KORVELLA_PACKAGING_DIR}/${name} ${KORVELLA_PACKAGING_OUT}/${name}
+    COMMAND gzip -9nf ${KORVELLA_PACKAGING_OUT}/${name}
+    DEPENDS ${KORVELLA_PACKAGING_DIR}/${name}
+    VERBATIM)
+  list(APPEND KORVELLA_COMPRESSED ${KORVELLA_PACKAGING_OUT}/${name}.gz)
+endforeach()
+add_custom_target(korvella_man ALL DEPENDS ${KORVELLA_COMPRESSED})
 install(FILES ${KORVELLA_PACKAGING_OUT}/korvella.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 if(TARGET korvella-wayland)
   install(FILES ${KORVELLA_PACKAGING_OUT}/korvella-wayland.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+if(TARGET korvella-render)
+  install(FILES ${KORVELLA_PACKAGING_OUT}/korvella-render.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 # What Debian's policy asks of every package's documentation folder.
 install(FILES ${KORVELLA_PACKAGING_DIR}/copyright ${KORVELLA_PACKAGING_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvella)
 
-# cpack -G DEB: dependencies come from the libraries the program links
-# (dpkg-shlibdeps, in dpkg-dev).
+# cpack -G DEB: dependencies come from the libraries the programs link
+# (dpkg-shlibdeps, in dpkg-dev), FFmpeg's for korvella-render among them.
 set(CPACK_PACKAGE_NAME korvella)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Korvella developers")
@@ -98,7 +96,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "mode of the XScreenSaver daemon, full screen on its own, or as its settings"
   "dialog (korvella /c). On Wayland desktops korvella-wayland covers every"
   "output, started by the desktop's idle tool or by itself when the seat is"
-  "idle.")
+  "idle. korvella-render draws the display without one, into pictures or an"
+  "H.264 or VP9 video.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

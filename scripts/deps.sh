@@ -8,6 +8,7 @@ packages=(
   libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   libx11-dev libxext-dev libxrandr-dev libxfixes-dev libgtk-3-dev libstb-dev
   libwayland-dev wayland-protocols libwayland-bin
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   dpkg-dev file python3
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the saver: full screen when a
 # display is there (the Wayland host on a Wayland desktop, the X11 host on
-# X), otherwise a few seconds rendered headlessly to PNG.
+# X), otherwise a few seconds rendered headlessly as a video and PNG frames.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 bash "$top/scripts/deps.sh"

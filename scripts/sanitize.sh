@@ -2,7 +2,10 @@
 # The unit and GL tests and a few hundred frames of korvella-render at every
 # detail, built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer; the first report fails the run. Builds only
-# what it runs, into build-san/ (or $KORVELLA_SAN_BUILD).
+# what it runs, into build-san/ (or $KORVELLA_SAN_BUILD), without --video:
+# LeakSanitizer's tracer crashes ("Tracer caught signal 11") at the exit of a
+# korvella-render that loads FFmpeg's libraries whenever a few run at once,
+# with a video or without.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 # The preset's flags: -O1 with line tables only, what the sanitizers need for

@@ -36,23 +36,31 @@ void WriteFrame(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
 void OnSwap(HDC, void* user) {
   Capture& c = *static_cast<Capture*>(user);
   const bool write = c.wanted && !c.written;
-  if (!write && !c.rawFrames) return;
+  if (!write && !c.rawFrames && !c.video) return;
   const Clock::time_point start = Clock::now();
   ReadBackBuffer(0, 0, c.width, c.height, c.pixels.data());
   if (write) WriteFrame(c, c.pixels.data(), true);
   if (c.rawFrames) WriteRawFrame(c.rawFrames, c.pixels);
   c.hookMs += MsSince(start);
+  c.drawn = true;
+}
+
+void AddToVideo(Capture& c, const std::uint8_t* pixels, bool bottomUp) {
+  if (c.failed || AddVideoFrame(*c.video, pixels, bottomUp, Sys_Milliseconds())) return;
+  SayVideoFailed(*c.video);
+  c.failed = true;
 }
 
 }  // namespace
 
-void StartCapture(Capture& c, const RenderOptions& o, HWND window, std::FILE* rawFrames) {
+void StartCapture(Capture& c, const RenderOptions& o, HWND window, std::FILE* rawFrames, VideoWriter* video) {
   const HostRect rect = Win_GetRect(window);
   c.options = &o;
   c.width = rect.right - rect.left;
   c.height = rect.bottom - rect.top;
   c.rawFrames = rawFrames;
-  if (!o.png.empty() || o.pngEvery > 0 || rawFrames)
+  c.video = video;
+  if (!o.png.empty() || o.pngEvery > 0 || rawFrames || video)
     c.pixels.resize(static_cast<std::size_t>(c.width) * c.height * 3);
   Headless_SetSwapHook(OnSwap, &c);
 }
@@ -64,10 +72,16 @@ void BeginCaptureFrame(Capture& c, int frame) {
   c.frame = frame;
   c.wanted = (!o.png.empty() && frame == o.frames) || (o.pngEvery > 0 && frame % o.pngEvery == 0);
   c.written = false;
+  c.drawn = false;
   c.hookMs = 0;
 }
 
 void EndCaptureFrame(Capture& c, HWND window, bool preview) {
   if (preview && c.wanted) WriteFrame(c, Headless_SurfacePixels(window, nullptr, nullptr), false);
+  // Before its first frame the video's clock starts again at every frame.
+  if (c.video && c.frame < c.options->videoFrom) RestartVideoClock(*c.video, Sys_Milliseconds());
+  const bool toVideo = c.video && c.frame >= c.options->videoFrom;
+  if (toVideo && preview) AddToVideo(c, Headless_SurfacePixels(window, nullptr, nullptr), false);
+  if (toVideo && !preview && c.drawn) AddToVideo(c, c.pixels.data(), true);
   if (c.wanted && !c.written) ++c.missing;
 }

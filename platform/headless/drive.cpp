@@ -14,11 +14,13 @@
 #include "platform/common/atomic_file.h"
 #include "platform/posix/profile.h"
 #include "platform/headless/capture.h"
+#include "platform/headless/progress.h"
 #include "platform/headless/raw_frames.h"
 #include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/trace.h"
 #include "platform/headless/trace_file.h"
+#include "platform/headless/video_writer.h"
 #include "render/draw_switches.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
@@ -87,11 +89,17 @@ int RunRender(const RenderOptions& o) {
   std::FILE* const trace = traceFile.stream;
   std::FILE* rawFrames = OpenRawFrames(o);
   if (!o.rawFrames.empty() && !rawFrames) return 1;
+  VideoWriter video;
+  const bool preview = o.previewWidth > 0;
+  if (!o.video.empty() && !OpenVideo(video, o.video, preview ? o.previewWidth : o.width,
+                                     preview ? o.previewHeight : o.height, o.videoFps > 0 ? o.videoFps : 30,
+                                     o.startTick))
+    return 1;
 
   const Clock::time_point launched = Clock::now();
   HWND window = CreateSaverWindow(o);
   Capture capture;
-  StartCapture(capture, o, window, rawFrames);
+  StartCapture(capture, o, window, rawFrames, o.video.empty() ? nullptr : &video);
   FrameStats stats;
   if (o.bench) ReserveFrames(stats, o.frames);
   stats.startTick = o.startTick;
@@ -103,6 +111,9 @@ int RunRender(const RenderOptions& o) {
   }
 
   AllocatorTrim trim;
+  Progress progress;
+  StartProgress(progress, o.frames, !o.bench);
+  int framesDone = 0;
   for (int frame = 1; frame <= o.frames; ++frame) {
     Headless_FireDueTimers(window);
     BeginCaptureFrame(capture, frame);
@@ -120,12 +131,19 @@ int RunRender(const RenderOptions& o) {
       NoteMinutes(stdout, stats, Sys_Milliseconds());
     }
     if (trace) TraceFrame(trace, frame);
+    framesDone = frame;
+    NoteProgress(progress, frame);
     if (capture.failed || (trace && TraceFailed(traceFile))) break;  // said already, or when the trace closes
   }
 
+  EndProgress(progress, framesDone, !capture.failed);
+  // With --seconds the video ends there, else where the last frame was shown.
+  const std::uint32_t videoEnd =
+      o.seconds > 0 ? o.startTick + static_cast<std::uint32_t>(o.seconds * 1000) : Sys_Milliseconds();
   ScreenSaverProc(window, WM_DESTROY, 0, 0);
   StopCapture();
   int status = FinishStatus(capture);
+  if (!o.video.empty() && !CloseVideo(video, videoEnd, status == 0)) status = 1;
   if (trace && !CloseTrace(traceFile, o.trace)) status = 1;
   if (rawFrames && !CloseRawFrames(rawFrames, o)) status = 1;
   if (o.bench) PrintStats(stdout, stats);

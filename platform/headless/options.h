@@ -13,11 +13,15 @@ struct RenderOptions {
   std::uint32_t startTick = 1000;
   std::uint32_t workMs = 0;  // clock advance per rendered frame
   int frames = 100;
+  double seconds = 0;        // above zero: as many frames as this much of the simulated clock
   std::string configDir;     // the settings file's folder; empty: the default
   std::string png;           // the last frame
   int pngEvery = 0;          // with outDir: every K-th frame
   std::string outDir;
   std::string trace;         // JSON lines; "-" is standard output
+  std::string video;         // .mp4 or .webm
+  int videoFps = 0;          // its frames a second; 0: not given, 30
+  int videoFrom = 1;         // the first frame it shows
   SettingOverrides settings;  // --detail, --landscape, ...: this run only
   bool fps = false;           // the rate text for the whole run
   bool bench = false;

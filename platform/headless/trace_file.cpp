@@ -5,8 +5,13 @@
 #include <cerrno>
 #include <cstring>
 
-void CannotWrite(const std::string& path, int error) {
-  std::fprintf(stderr, "korvella-render: cannot write %s: %s\n", path.c_str(), std::strerror(error));
+#include "platform/headless/progress.h"
+
+void CannotWrite(const std::string& path, int error) { CannotWriteBecause(path, std::strerror(error)); }
+
+void CannotWriteBecause(const std::string& path, const char* reason) {
+  ClearProgressLine();
+  std::fprintf(stderr, "korvella-render: cannot write %s: %s\n", path.c_str(), reason);
 }
 
 bool TraceFailed(TraceFile& t) {

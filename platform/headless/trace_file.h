@@ -10,6 +10,8 @@
 
 // "korvella-render: cannot write PATH: REASON" on stderr.
 void CannotWrite(const std::string& path, int error);
+// The same with a reason of its own.
+void CannotWriteBecause(const std::string& path, const char* reason);
 
 // The trace goes through a stream over a descriptor of its own, so that the
 // file itself is still closed and renamed into place by CloseOutput.

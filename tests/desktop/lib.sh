@@ -103,6 +103,8 @@ installed_layout=(
   bin/korvella
   share/xscreensaver/config/korvella.xml
   share/man/man6/korvella.6.gz
+  bin/korvella-render
+  share/man/man6/korvella-render.6.gz
   share/applications/korvella.desktop
   share/applications/screensavers/korvella.desktop
   share/doc/korvella/copyright

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: cpack builds it, its dependencies cover every library
-# the programs link (korvella and, where built, korvella-wayland), apt
-# accepts it, and unpacked into a scratch root it holds the program where the
-# daemon looks, with a valid description for the daemon's settings program,
-# manual pages and desktop entries; lintian finds no error or warning in it.
+# the programs link (korvella, korvella-render and, where built,
+# korvella-wayland), apt accepts it, and unpacked into a scratch root it
+# holds the program where the daemon looks, with a valid description for the
+# daemon's settings program, manual pages and desktop entries; lintian finds
+# no error or warning in it.
 #
 #   package_test.sh BUILD_DIR
 set -euo pipefail
@@ -43,9 +44,13 @@ if [ -x "$build/platform/wayland/korvella-wayland" ]; then
   [ -x "$wayland" ] && [ ! -L "$wayland" ] || fail "the package holds no program /usr/bin/korvella-wayland"
 fi
 
+# The headless tool, with FFmpeg's libraries for its videos.
+render=$root/usr/bin/korvella-render
+[ -x "$render" ] && [ ! -L "$render" ] || fail "the package holds no program /usr/bin/korvella-render"
+
 # Every library the programs need comes with a package it depends on.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for binary in "$root/usr/libexec/xscreensaver/korvella" $wayland; do
+for binary in "$root/usr/libexec/xscreensaver/korvella" $wayland "$render"; do
   sonames=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   [ -n "$sonames" ] || fail "readelf found no libraries that $binary needs"
   for soname in $sonames; do
@@ -101,7 +106,7 @@ lintian --fail-on error,warning,info --display-info "$deb" >"$scratch/lintian.lo
 grep -v 'root privileges' "$scratch/lintian.log" || true
 
 # The manual pages, section 6, format without a warning.
-pages=(korvella)
+pages=(korvella korvella-render)
 [ -n "$wayland" ] && pages+=(korvella-wayland)
 for page in "${pages[@]}"; do
   man_page=$root/usr/share/man/man6/$page.6.gz

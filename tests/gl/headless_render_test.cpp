@@ -21,55 +21,7 @@
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class RenderTool : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!kRender) GTEST_SKIP() << "korvella-render was not built";
-    char pattern[] = "/tmp/korvella-render-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    // A settings folder of its own, so the user's settings never leak in.
-    config_ = dir_ + "/config";
-    ASSERT_EQ(std::system(("mkdir -p '" + config_ + "'").c_str()), 0);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) {
-      ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-    }
-  }
-
-  // Exit status of korvella-render with these arguments; stderr is kept.
-  // prefix: a command that runs it, such as a time limit.
-  int Run(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + " " + std::string(kRender) + " " + arguments + " >'" + dir_ +
-                                "/stdout' 2>'" + dir_ + "/stderr'";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::string Stderr() { return ReadText(dir_ + "/stderr"); }
-
-  struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-  };
-  Picture Load(const std::string& path) {
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-    if (data) p.rgb.assign(data, data + p.width * p.height * 3);
-    stbi_image_free(data);
-    return p;
-  }
-
-  std::string dir_, config_;
-};
+using RenderTool = RenderToolFixture;
 
 TEST_F(RenderTool, BadCommandLinesExitTwoWithOneLine) {
   const char* const cases[] = {
