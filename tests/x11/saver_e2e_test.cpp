@@ -319,7 +319,7 @@ TEST_F(SaverE2E, GeometryRunsInAWindowOfItsOwnUntilItIsClosed) {
 // picture follows the window. At half size the drawing area is the centred
 // 1/1.414 of the window and the rest stays black, so a picture still placed
 // for an earlier size shows as light in a margin. 800x600 -> 1x1 -> 400x300
-// and on to 640x480.
+// and on to 640x480, then along one axis only: the height, then the width.
 TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
   ASSERT_TRUE(Prof_WriteString("param", "half", "1", "Kvconfig.ini"));
   for (bool ours : {true, false}) {
@@ -337,7 +337,7 @@ TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
     ASSERT_NE(window, 0u) << korvella.Stderr();
     const struct {
       int width, height;
-    } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}};
+    } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}, {640, 300}, {400, 300}};
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
       XResizeWindow(x.display, window, size.width, size.height);
