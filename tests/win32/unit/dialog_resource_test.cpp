@@ -150,16 +150,12 @@ TEST_F(DialogResourceTest, DefaultChecksMidAndKeepsHalfSize) {
   EXPECT_EQ(SendDlgItemMessageA(dialog_, 1042, TBM_GETPOS, 0, 0), 10);
 }
 
-// Under wine the dialog's face is missing and another stands in: every
-// label must still be whole with the font its control actually uses.
-TEST(DialogFont, EveryLabelIsWholeWithTheFontItIsDrawnWith) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
-                                   ConfigureDialogProc, 0);
-  ASSERT_NE(dialog, nullptr);
+// The first label that font (null: each control's own) clips, by the room
+// its control leaves its text; empty when every label is whole.
+std::string ClippedLabel(HWND dialog, HFONT font) {
   const HDC dc = GetDC(dialog);
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+  std::string clipped;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c && clipped.empty(); c = GetWindow(c, GW_HWNDNEXT)) {
     wchar_t text[128];
     const int n = GetWindowTextW(c, text, 128);
     char windowClass[32] = {};
@@ -169,7 +165,8 @@ TEST(DialogFont, EveryLabelIsWholeWithTheFontItIsDrawnWith) {
     if (n == 0 || (kindOf != "Button" && kindOf != "Static") ||
         (kindOf == "Static" && (style & SS_TYPEMASK) == SS_BITMAP))
       continue;
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)));
+    const HGDIOBJ old =
+        SelectObject(dc, font ? font : reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)));
     SIZE size{};
     GetTextExtentPoint32W(dc, text, n, &size);
     SelectObject(dc, old);
@@ -187,9 +184,51 @@ TEST(DialogFont, EveryLabelIsWholeWithTheFontItIsDrawnWith) {
     }
     char label[128] = {};
     GetWindowTextA(c, label, sizeof label);
-    EXPECT_LE(size.cx, room) << "\"" << label << "\" is clipped: " << size.cx << " > " << room;
+    if (size.cx > room)
+      clipped = "\"" + std::string(label) + "\" is clipped: " + std::to_string(size.cx) + " > " + std::to_string(room);
   }
   ReleaseDC(dialog, dc);
+  return clipped;
+}
+
+HWND CreateConfigureDialog() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
+                            ConfigureDialogProc, 0);
+}
+
+// Under wine the dialog's face is missing and another stands in: every
+// label must still be whole with the font its control actually uses.
+TEST(DialogFont, EveryLabelIsWholeWithTheFontItIsDrawnWith) {
+  HWND dialog = CreateConfigureDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ClippedLabel(dialog, nullptr), "");
+  DestroyWindow(dialog);
+}
+
+// Where the dialog's own face would clip a label, the stand-in is the
+// system's dialog font at 8 points when every label fits at 8, and only
+// else at 7.
+TEST(DialogFont, TheStandInIsAsLargeAsLetsEveryLabelFit) {
+  HWND dialog = CreateConfigureDialog();
+  ASSERT_NE(dialog, nullptr);
+  const HFONT used = reinterpret_cast<HFONT>(SendDlgItemMessageA(dialog, 1005, WM_GETFONT, 0, 0));
+  LOGFONTW drawn{};
+  ASSERT_NE(GetObjectW(used, sizeof drawn, &drawn), 0);
+  if (lstrcmpW(drawn.lfFaceName, L"MS Shell Dlg 2") != 0) {
+    DestroyWindow(dialog);
+    GTEST_SKIP() << "the dialog's own face is whole here; no stand-in";
+  }
+  const HDC dc = GetDC(dialog);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(dialog, dc);
+  const HFONT eight = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+  const int points = ClippedLabel(dialog, eight).empty() ? 8 : 7;
+  DeleteObject(eight);
+  EXPECT_EQ(drawn.lfHeight, -MulDiv(points, dpi, 72)) << "expected " << points << " points";
   DestroyWindow(dialog);
 }
 
