@@ -12,53 +12,34 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/posix/profile.h"
+#include "posix/settings_fixture.h"
 
 namespace {
 
-const char* const kFile = "Kvconfig.ini";
-
-class SettingsFileModes : public ::testing::Test {
+// The default folder, under the fixture's XDG_CONFIG_HOME.
+class SettingsFileModes : public SettingsFileTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvella-modes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    folder_ = root_ + "/korvella";
-    ASSERT_EQ(mkdir(folder_.c_str(), 0700), 0);
-    Prof_SetFolder(folder_.c_str());
-  }
-  void TearDown() override {
+    SettingsFileTest::SetUp();
     Prof_SetFolder(nullptr);
-    ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0);
   }
-  std::string Path() const { return folder_ + "/" + kFile; }
-  std::string Get() const {
-    std::ifstream in(Path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  std::string root_, folder_;
 };
 
 TEST_F(SettingsFileModes, AReplacedFileKeepsItsPermissionBits) {
   const mode_t saved = umask(022);
   for (const mode_t mode : {0600, 0640, 0604, 0666}) {
     SCOPED_TRACE(std::to_string(mode));
-    std::ofstream(Path(), std::ios::binary) << "[param]\ndetail=3\n";
+    WriteFile("[param]\ndetail=3\n");
     ASSERT_EQ(chmod(Path().c_str(), mode), 0);
-    EXPECT_TRUE(Prof_WriteString("param", "detail", "4", kFile));
-    EXPECT_EQ(Get(), "[param]\ndetail=4\n");
+    EXPECT_TRUE(Prof_WriteString("param", "detail", "4", kSettingsFile));
+    EXPECT_EQ(ReadFile(), "[param]\ndetail=4\n");
     struct stat st;
     ASSERT_EQ(stat(Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
-    unlink(Path().c_str());
+    std::remove(Path().c_str());
   }
   umask(saved);
 }
@@ -66,6 +47,8 @@ TEST_F(SettingsFileModes, AReplacedFileKeepsItsPermissionBits) {
 // The folder on a file system of its own, remounted read-only, in a child
 // with a mount namespace of its own (a user namespace too when not root).
 TEST_F(SettingsFileModes, AReadOnlyFileSystemKeepsTheFileAndSaysWhatToDo) {
+  const std::string folder = home_ + "/korvella";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   const pid_t child = fork();
@@ -79,14 +62,14 @@ TEST_F(SettingsFileModes, AReadOnlyFileSystemKeepsTheFileAndSaysWhatToDo) {
     };
     const int flags = geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
     if (unshare(flags) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", folder_.c_str(), "tmpfs", 0, "mode=0700") != 0)
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, "mode=0700") != 0)
       say(std::string("no mount namespace: ") + std::strerror(errno), 77);
-    std::ofstream(Path(), std::ios::binary) << "[param]\ndetail=3\n";
-    if (mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+    WriteFile("[param]\ndetail=3\n");
+    if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
       say(std::string("cannot remount read-only: ") + std::strerror(errno), 77);
-    if (Prof_WriteString("param", "detail", "4", kFile)) say("the save claimed success", 1);
-    const std::string box = Prof_WriteErrorText(kFile);
-    if (Get() != "[param]\ndetail=3\n") say("the file changed: " + Get(), 1);
+    if (Prof_WriteString("param", "detail", "4", kSettingsFile)) say("the save claimed success", 1);
+    const std::string box = Prof_WriteErrorText(kSettingsFile);
+    if (ReadFile() != "[param]\ndetail=3\n") say("the file changed: " + ReadFile(), 1);
     say(box, 0);
   }
   close(pipeFds[1]);
