@@ -354,17 +354,23 @@ TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
       const int areaHeight = static_cast<int>(size.height * 0.7072135785007072);
       const int left = (size.width - areaWidth) / 2, right = left + areaWidth;
       const int bottom = size.height - (size.height - areaHeight) / 2, top = bottom - areaHeight;
-      // Drawn across: the area's left and right thirds both get light.
+      const auto marginsLit = [&](const Screenshot& s) {
+        return s.CountLit(260, 0, size.width, top - 1) + s.CountLit(0, kTextBottom, left - 1, size.height) +
+               s.CountLit(right + 1, 0, size.width, size.height) + s.CountLit(0, bottom + 1, size.width, size.height);
+      };
+      // Drawn across: the area's left and right thirds both get light. A
+      // picture still placed for the earlier size may light both thirds of
+      // a narrower window too, so the margins must be dark as well.
       Screenshot shot;
       ASSERT_TRUE(PollUntil(
           [&] {
             shot = x.Grab(window);
             return shot.width == size.width && shot.height == size.height && shot.Mostly(0) &&
                    shot.CountLit(left, top, left + areaWidth / 3, bottom) > 20 &&
-                   shot.CountLit(right - areaWidth / 3, top, right, bottom) > 20;
+                   shot.CountLit(right - areaWidth / 3, top, right, bottom) > 20 && marginsLit(shot) == 0;
           },
           kStartMs))
-          << "the area is not drawn across; " << korvella.Stderr();
+          << "the area is not drawn across within its margins; " << korvella.Stderr();
       for (int frame = 0; frame < 10; ++frame) {
         shot = x.Grab(window);
         ASSERT_EQ(shot.width, size.width);
