@@ -76,6 +76,10 @@ void makeTexture(Texture& t, std::uint8_t* pixels, int size, bool ring) {
   t.pixels = pixels;
   t.width = t.height = size;
   t.loaded = true;
+  // Uploaded afresh into this suite's context: a name another test's
+  // context gave it means nothing here.
+  t.uploaded = false;
+  t.glName = 0;
 }
 
 class FireworksDraw : public FireworksTest {

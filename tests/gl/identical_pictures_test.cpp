@@ -1,6 +1,8 @@
 // The draw pass's shortcuts leave out only work that cannot change a pixel:
 // korvella-render with each of them turned off gives the same frames, byte
-// for byte, as with all of them on, at MAXIMUM with the landscape on.
+// for byte, as with all of them on, at MAXIMUM with the landscape on; and,
+// all on against all off, over long runs at every detail from several
+// starts, where a slip in a rare case (a spark at the fog's edge) shows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,5 +88,56 @@ TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
   for (const Run& r : runs)
     EXPECT_EQ(r.differing, 0) << "with '" << r.shortcuts << "' from frame " << r.firstDiffering;
 }
+
+// Thousands of frames at a size where they are cheap: a display whose
+// bursts reach the fog's edge, the view's edges and the near plane in every
+// way they can. All the shortcuts on against all of them off, two runs in
+// step at a time; llvmpipe on one thread, as frames this small gain nothing
+// from more. One test per detail, so that ctest can run them side by side;
+// the fewer frames the dearer the detail (MAXIMUM costs five times LOW).
+struct LongRun {
+  int detail, frames;
+};
+
+class IdenticalPicturesLong : public IdenticalPictures, public ::testing::WithParamInterface<LongRun> {};
+
+TEST_P(IdenticalPicturesLong, ShortcutsChangeNoPixelInLongRuns) {
+  constexpr int kSmallWidth = 160, kSmallHeight = 120;
+  constexpr std::size_t kSmallBytes = static_cast<std::size_t>(kSmallWidth) * kSmallHeight * 3;
+  const int detail = GetParam().detail, kLongFrames = GetParam().frames;
+  const auto start = [&](const char* tick, const char* shortcuts) {
+    const std::string command = "LP_NUM_THREADS=0 " + std::string(kRender) + " --size " +
+                                std::to_string(kSmallWidth) + "x" + std::to_string(kSmallHeight) + " --frames " +
+                                std::to_string(kLongFrames) + " --work-ms 40 --config '" + dir_ +
+                                "' --detail " + std::to_string(detail) + " --start-tick " + tick +
+                                " --raw-frames - " + shortcuts;
+    return popen(command.c_str(), "r");
+  };
+  std::vector<unsigned char> reference(kSmallBytes), frame(kSmallBytes);
+  for (const char* tick : {"33333", "250000", "6000000"}) {
+    SCOPED_TRACE(std::string("start tick ") + tick);
+    std::FILE* all = start(tick, "--without-skipping --without-early-flush --without-dark-lights");
+    std::FILE* none = start(tick, "");
+    ASSERT_TRUE(all && none);
+    int frames = 0, differing = 0, firstDiffering = 0;
+    for (; frames < kLongFrames; ++frames) {
+      if (std::fread(reference.data(), 1, kSmallBytes, all) != kSmallBytes ||
+          std::fread(frame.data(), 1, kSmallBytes, none) != kSmallBytes)
+        break;
+      if (std::memcmp(frame.data(), reference.data(), kSmallBytes) != 0 && differing++ == 0)
+        firstDiffering = frames + 1;
+    }
+    EXPECT_EQ(pclose(all), 0);
+    EXPECT_EQ(pclose(none), 0);
+    EXPECT_EQ(frames, kLongFrames);
+    EXPECT_EQ(differing, 0) << "frames differ from frame " << firstDiffering;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Details, IdenticalPicturesLong,
+                         ::testing::Values(LongRun{1, 1500}, LongRun{2, 1200}, LongRun{3, 1000}, LongRun{4, 600}),
+                         [](const ::testing::TestParamInfo<LongRun>& info) {
+                           return "detail" + std::to_string(info.param.detail);
+                         });
 
 }  // namespace

@@ -79,4 +79,30 @@ TEST(FormatChoice, FailsOnlyWithoutADoubleBufferedRGBAWindowFormat) {
   EXPECT_EQ(ChooseFormat(list.data(), 4, Request(24)), 4);
 }
 
+// Two candidates alike in all but one property: the one nearer the request
+// wins in either order. The request wants no multisampling, alpha, stencil,
+// accumulation or auxiliary buffers.
+TEST(FormatChoice, OfTwoThatDifferInOnePropertyTheNearerWins) {
+  const struct {
+    const char* what;
+    void (*worsen)(FormatInfo& f);
+  } cases[] = {
+      {"multisampled", [](FormatInfo& f) { f.samples = 4; }},
+      {"slow", [](FormatInfo& f) { f.slow = true; }},
+      {"DirectColor", [](FormatInfo& f) { f.trueColor = false; }},
+      {"an accumulation buffer", [](FormatInfo& f) { f.accumBits = 64; }},
+      {"auxiliary buffers", [](FormatInfo& f) { f.auxBuffers = 2; }},
+      {"a stencil buffer", [](FormatInfo& f) { f.stencilBits = 8; }},
+      {"another visual's depth", [](FormatInfo& f) { f.screenDepth = false; }},
+  };
+  for (const auto& c : cases) {
+    const FormatInfo good = Format(24, 0, 24);
+    FormatInfo worse = good;
+    c.worsen(worse);
+    const FormatInfo worseFirst[] = {worse, good}, goodFirst[] = {good, worse};
+    EXPECT_EQ(ChooseFormat(worseFirst, 2, Request(24)), 2) << c.what;
+    EXPECT_EQ(ChooseFormat(goodFirst, 2, Request(24)), 1) << c.what;
+  }
+}
+
 }  // namespace

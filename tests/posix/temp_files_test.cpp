@@ -27,8 +27,11 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-// Two outputs half written, one done and one given up: a signal removes
-// the two temporary files and touches nothing else.
+// Two outputs half written, after many done and one given up: a signal
+// removes the two temporary files and touches nothing else. The finished
+// ones are more than the table of files being written holds, so one that
+// stayed in the table would leave no room for the last two; SIGTERM is
+// ignored at the start, as a program started by some tools finds it.
 TEST(TempFiles, AStopSignalRemovesTheOutputsBeingWritten) {
   for (int number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
@@ -38,12 +41,14 @@ TEST(TempFiles, AStopSignalRemovesTheOutputsBeingWritten) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      signal(SIGTERM, SIG_IGN);
       signal(SIGINT, SIG_DFL);
       signal(SIGHUP, SIG_DFL);
       RemoveTempFilesOnStopSignals();
       OutputFile done, failed, trace, picture;
-      if (!OpenOutput(done, folder + "/done.png") || !WriteOutput(done, "png", 3) || !CloseOutput(done, false))
-        _exit(3);
+      for (int i = 0; i < 40; ++i)
+        if (!OpenOutput(done, folder + "/done.png") || !WriteOutput(done, "png", 3) || !CloseOutput(done, false))
+          _exit(3);
       if (!OpenOutput(failed, folder + "/failed.png")) _exit(3);
       FailOutput(failed, ENOSPC);
       CloseOutput(failed, false);

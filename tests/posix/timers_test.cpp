@@ -21,11 +21,17 @@ TEST(WindowTimersTest, SetNeedsAnIdAndAFreeSlotAndRestartsAnIdSetAgain) {
   EXPECT_EQ(Timers_TakeDue(timers, 1080), 1u);
 }
 
+// The platform's shortest period is 10 ms, written out: a test that asked
+// the constant would move with it.
 TEST(WindowTimersTest, ShortPeriodsAreRaisedToTheShortest) {
-  for (unsigned period : {0u, 1u, kShortestTimerMs - 1}) {
+  const struct {
+    unsigned period;
+    int until;
+  } cases[] = {{0, 10}, {1, 10}, {9, 10}, {10, 10}, {11, 11}};
+  for (const auto& c : cases) {
     WindowTimers timers;
-    Timers_Set(timers, 7, period, 500);
-    EXPECT_EQ(Timers_Until(timers, 500), static_cast<int>(kShortestTimerMs)) << period;
+    Timers_Set(timers, 7, c.period, 500);
+    EXPECT_EQ(Timers_Until(timers, 500), c.until) << c.period;
   }
 }
 

@@ -68,6 +68,8 @@ TEST(WaylandLaunchOptions, StartsThatCannotWorkSayWhy) {
       {{"--idle", "5s"}, "give 1 to 86400"},
       {{"/c", "--idle", "5"}, "cannot be combined with /c"},
       {{"--output"}, "needs the name of an output"},
+      {{"/s", "--output="}, "needs the name of an output"},
+      {{"/s", "--output", ""}, "needs the name of an output"},
       {{"--output", "DP-1"}, "not the dialog"},
       {{"--detail", "2"}, "not the dialog"},
       {{"/s", "--gamma", "20"}, "give 5 to 15"},

@@ -64,7 +64,8 @@ TEST_P(WaylandCloses, OnInputButNotOnAJiggle) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, WaylandCloses,
                          ::testing::Values(CloseInput{"key", "key"}, CloseInput{"button", "click"},
-                                           CloseInput{"motion", "move 60 40"}),
+                                           CloseInput{"motion", "move 60 40"}, CloseInput{"wheel", "wheel"},
+                                           CloseInput{"left", "move -8 0"}, CloseInput{"up", "move 0 -8"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The compositor going away ends the run with one line and status 1; under

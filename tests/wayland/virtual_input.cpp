@@ -6,6 +6,8 @@
 //   move DX DY      the pointer by DX, DY pixels
 //   click           the left button down and up
 //   key             the X key down and up
+//   press, release  the X key down, or up, alone
+//   wheel           the wheel turned by one notch
 // It prints "ready" when both devices exist and ends at the end of input.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -103,6 +105,13 @@ int main() {
       zwlr_virtual_pointer_v1_frame(pointer);
       zwlr_virtual_pointer_v1_button(pointer, clock + 1, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
       zwlr_virtual_pointer_v1_frame(pointer);
+    } else if (std::strncmp(line, "wheel", 5) == 0) {
+      zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+      zwlr_virtual_pointer_v1_axis_discrete(pointer, clock, WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(15), 1);
+      zwlr_virtual_pointer_v1_frame(pointer);
+    } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0) {
+      zwp_virtual_keyboard_v1_key(keyboard, clock, KEY_X,
+                                  line[0] == 'p' ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     } else if (std::strncmp(line, "key", 3) == 0) {
       zwp_virtual_keyboard_v1_key(keyboard, clock, KEY_X, WL_KEYBOARD_KEY_STATE_PRESSED);
       zwp_virtual_keyboard_v1_key(keyboard, clock + 1, KEY_X, WL_KEYBOARD_KEY_STATE_RELEASED);

@@ -116,10 +116,12 @@ TEST_F(FullScreenTest, AnotherWindowTakingTheFocusEndsIt) {
 // While the system settles the focus it may hand it to the desktop window
 // (wine does when the X focus leaves a new window) or to a window nobody
 // sees: that is no user's doing, and the saver keeps running; a large move
-// still ends it.
+// still ends it, and so does a key, which reaches the saver only once it
+// has taken the focus back.
 struct SettlingCase {
   const char* name;
   bool desktop;  // else a hidden window of this process
+  bool key;      // ended by a key, else by a large move
 };
 
 class FocusSettlingTest : public FullScreenTest, public ::testing::WithParamInterface<SettlingCase> {};
@@ -149,12 +151,18 @@ TEST_P(FocusSettlingTest, KeepsItRunning) {
   }
   if (hidden) DestroyWindow(hidden);
   EXPECT_EQ(status, -1) << "the saver closed when the focus went to no user's window";
-  MovePointerTo(start_.x + 200, start_.y + 150);
+  if (GetParam().key)
+    PressKey(VK_SPACE);
+  else
+    MovePointerTo(start_.x + 200, start_.y + 150);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, FocusSettlingTest,
-                         ::testing::Values(SettlingCase{"ToTheDesktop", true}, SettlingCase{"ToAHiddenWindow", false}),
+                         ::testing::Values(SettlingCase{"ToTheDesktop", true, false},
+                                           SettlingCase{"ToAHiddenWindow", false, false},
+                                           SettlingCase{"ToTheDesktopThenAKey", true, true},
+                                           SettlingCase{"ToAHiddenWindowThenAKey", false, true}),
                          [](const ::testing::TestParamInfo<SettlingCase>& info) { return info.param.name; });
 
 // ---- The command line -------------------------------------------------------
@@ -214,6 +222,16 @@ TEST(SaverFile, CarriesItsVersionInformation) {
     EXPECT_TRUE(found) << Narrow(field.name);
     if (found) EXPECT_EQ(std::wstring(value), field.value) << Narrow(field.name);
   }
+  // The numbers Windows compares versions by, not only the text: 1.62.0.0.
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  ASSERT_GE(length, sizeof *fixed);
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed->dwFileVersionMS, (1u << 16) | 62u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwProductVersionMS, (1u << 16) | 62u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
 }
 
 // ---- The settings dialog ----------------------------------------------------
@@ -303,12 +321,16 @@ TEST_P(DialogKeyboardTest, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
   EXPECT_TRUE(FocusReaches(c.down[2])) << "Up did not go back";
   PressKey(VK_DOWN);
   ASSERT_TRUE(FocusReaches(last));
+  // One more: the checked button is now another than the first focus, so
+  // the group's tab stop must have moved with the check.
+  PressKey(VK_DOWN);
+  ASSERT_TRUE(FocusReaches(c.down[0]));
   // The next control in creation order with a tab stop is OK, wherever the
   // checked button stands.
   PressKey(VK_TAB);
   EXPECT_TRUE(FocusReaches(1005)) << "Tab did not go from the Detail buttons to OK";
   PressKey(VK_TAB, true);
-  EXPECT_TRUE(FocusReaches(last)) << "Shift+Tab did not come back to the checked button";
+  EXPECT_TRUE(FocusReaches(c.down[0])) << "Shift+Tab did not come back to the checked button";
   Click(1006);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }

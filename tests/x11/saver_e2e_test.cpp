@@ -319,7 +319,7 @@ TEST_F(SaverE2E, GeometryRunsInAWindowOfItsOwnUntilItIsClosed) {
 // picture follows the window. At half size the drawing area is the centred
 // 1/1.414 of the window and the rest stays black, so a picture still placed
 // for an earlier size shows as light in a margin. 800x600 -> 1x1 -> 400x300
-// and on to 640x480.
+// and on to 640x480, then along one axis only: the height, then the width.
 TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
   ASSERT_TRUE(Prof_WriteString("param", "half", "1", "Kvconfig.ini"));
   for (bool ours : {true, false}) {
@@ -337,7 +337,7 @@ TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
     ASSERT_NE(window, 0u) << korvella.Stderr();
     const struct {
       int width, height;
-    } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}};
+    } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}, {640, 300}, {400, 300}};
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
       XResizeWindow(x.display, window, size.width, size.height);
@@ -354,17 +354,23 @@ TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
       const int areaHeight = static_cast<int>(size.height * 0.7072135785007072);
       const int left = (size.width - areaWidth) / 2, right = left + areaWidth;
       const int bottom = size.height - (size.height - areaHeight) / 2, top = bottom - areaHeight;
-      // Drawn across: the area's left and right thirds both get light.
+      const auto marginsLit = [&](const Screenshot& s) {
+        return s.CountLit(260, 0, size.width, top - 1) + s.CountLit(0, kTextBottom, left - 1, size.height) +
+               s.CountLit(right + 1, 0, size.width, size.height) + s.CountLit(0, bottom + 1, size.width, size.height);
+      };
+      // Drawn across: the area's left and right thirds both get light. A
+      // picture still placed for the earlier size may light both thirds of
+      // a narrower window too, so the margins must be dark as well.
       Screenshot shot;
       ASSERT_TRUE(PollUntil(
           [&] {
             shot = x.Grab(window);
             return shot.width == size.width && shot.height == size.height && shot.Mostly(0) &&
                    shot.CountLit(left, top, left + areaWidth / 3, bottom) > 20 &&
-                   shot.CountLit(right - areaWidth / 3, top, right, bottom) > 20;
+                   shot.CountLit(right - areaWidth / 3, top, right, bottom) > 20 && marginsLit(shot) == 0;
           },
           kStartMs))
-          << "the area is not drawn across; " << korvella.Stderr();
+          << "the area is not drawn across within its margins; " << korvella.Stderr();
       for (int frame = 0; frame < 10; ++frame) {
         shot = x.Grab(window);
         ASSERT_EQ(shot.width, size.width);

@@ -150,47 +150,132 @@ TEST_F(DialogResourceTest, DefaultChecksMidAndKeepsHalfSize) {
   EXPECT_EQ(SendDlgItemMessageA(dialog_, 1042, TBM_GETPOS, 0, 0), 10);
 }
 
+// The room a control leaves its label, in pixels, and the label's width in
+// font (null: the control's own); false for a control without a label.
+bool LabelAndRoom(HWND c, HDC dc, HFONT font, int* width, int* room, std::string* label) {
+  wchar_t text[128];
+  const int n = GetWindowTextW(c, text, 128);
+  char windowClass[32] = {};
+  GetClassNameA(c, windowClass, sizeof windowClass);
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE));
+  const std::string kindOf = windowClass;
+  if (n == 0 || (kindOf != "Button" && kindOf != "Static") ||
+      (kindOf == "Static" && (style & SS_TYPEMASK) == SS_BITMAP))
+    return false;
+  const HGDIOBJ old = SelectObject(dc, font ? font : reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, n, &size);
+  SelectObject(dc, old);
+  RECT r{};
+  GetClientRect(c, &r);
+  const DWORD kind = style & BS_TYPEMASK;
+  *room = r.right;
+  if (kindOf == "Button") {
+    if (kind == BS_AUTORADIOBUTTON || kind == BS_AUTOCHECKBOX)
+      *room -= GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the box and its gap
+    else if (kind == BS_GROUPBOX)
+      *room -= 16;  // the frame's inset either side
+    else
+      *room -= 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+  }
+  *width = size.cx;
+  char narrow[128] = {};
+  GetWindowTextA(c, narrow, sizeof narrow);
+  *label = narrow;
+  return true;
+}
+
+// The first label that font (null: each control's own) clips; empty when
+// every label is whole.
+std::string ClippedLabel(HWND dialog, HFONT font) {
+  const HDC dc = GetDC(dialog);
+  std::string clipped;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c && clipped.empty(); c = GetWindow(c, GW_HWNDNEXT)) {
+    int width = 0, room = 0;
+    std::string label;
+    if (LabelAndRoom(c, dc, font, &width, &room, &label) && width > room)
+      clipped = "\"" + label + "\" is clipped: " + std::to_string(width) + " > " + std::to_string(room);
+  }
+  ReleaseDC(dialog, dc);
+  return clipped;
+}
+
+HWND CreateConfigureDialog() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
+                            ConfigureDialogProc, 0);
+}
+
 // Under wine the dialog's face is missing and another stands in: every
 // label must still be whole with the font its control actually uses.
 TEST(DialogFont, EveryLabelIsWholeWithTheFontItIsDrawnWith) {
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
-                                   ConfigureDialogProc, 0);
+  HWND dialog = CreateConfigureDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ClippedLabel(dialog, nullptr), "");
+  DestroyWindow(dialog);
+}
+
+// Where the dialog's own face would clip a label, the stand-in is the
+// system's dialog font at 8 points when every label fits at 8, and only
+// else at 7.
+TEST(DialogFont, TheStandInIsAsLargeAsLetsEveryLabelFit) {
+  HWND dialog = CreateConfigureDialog();
+  ASSERT_NE(dialog, nullptr);
+  const HFONT used = reinterpret_cast<HFONT>(SendDlgItemMessageA(dialog, 1005, WM_GETFONT, 0, 0));
+  LOGFONTW drawn{};
+  ASSERT_NE(GetObjectW(used, sizeof drawn, &drawn), 0);
+  if (lstrcmpW(drawn.lfFaceName, L"MS Shell Dlg 2") != 0) {
+    DestroyWindow(dialog);
+    GTEST_SKIP() << "the dialog's own face is whole here; no stand-in";
+  }
+  const HDC dc = GetDC(dialog);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(dialog, dc);
+  const HFONT eight = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+  const int points = ClippedLabel(dialog, eight).empty() ? 8 : 7;
+  DeleteObject(eight);
+  EXPECT_EQ(drawn.lfHeight, -MulDiv(points, dpi, 72)) << "expected " << points << " points";
+  DestroyWindow(dialog);
+}
+
+// The same rule where 8 points fit: every control made exactly as wide as
+// its label needs at 8 points, so that the dialog's own font still clips
+// them. The stand-in must then be 8 points, not the 7 that fit as well.
+TEST(DialogFont, TheStandInIsEightPointsWhereTheyFit) {
+  HWND dialog = CreateConfigureDialog();
   ASSERT_NE(dialog, nullptr);
   const HDC dc = GetDC(dialog);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  const HFONT eight = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    wchar_t text[128];
-    const int n = GetWindowTextW(c, text, 128);
-    char windowClass[32] = {};
-    GetClassNameA(c, windowClass, sizeof windowClass);
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE));
-    const std::string kindOf = windowClass;
-    if (n == 0 || (kindOf != "Button" && kindOf != "Static") ||
-        (kindOf == "Static" && (style & SS_TYPEMASK) == SS_BITMAP))
-      continue;
-    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text, n, &size);
-    SelectObject(dc, old);
+    int width = 0, room = 0;
+    std::string label;
+    if (!LabelAndRoom(c, dc, eight, &width, &room, &label)) continue;
     RECT r{};
     GetClientRect(c, &r);
-    const DWORD kind = style & BS_TYPEMASK;
-    int room = r.right;
-    if (std::string(windowClass) == "Button") {
-      if (kind == BS_AUTORADIOBUTTON || kind == BS_AUTOCHECKBOX)
-        room -= GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the box and its gap
-      else if (kind == BS_GROUPBOX)
-        room -= 16;  // the frame's inset either side
-      else
-        room -= 2 * GetSystemMetrics(SM_CXEDGE) + 4;
-    }
-    char label[128] = {};
-    GetWindowTextA(c, label, sizeof label);
-    EXPECT_LE(size.cx, room) << "\"" << label << "\" is clipped: " << size.cx << " > " << room;
+    SetWindowPos(c, nullptr, 0, 0, r.right + width - room, r.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ReleaseDC(dialog, dc);
+  const HFONT own = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  if (ClippedLabel(dialog, own).empty()) {
+    DestroyWindow(dialog);
+    DeleteObject(eight);
+    GTEST_SKIP() << "the dialog's own font is no wider than 8 points here";
+  }
+  ASSERT_EQ(ClippedLabel(dialog, eight), "");
+  FitDialogFont(dialog);
+  LOGFONTW drawn{};
+  ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, 1005, WM_GETFONT, 0, 0)), sizeof drawn,
+                       &drawn),
+            0);
+  EXPECT_EQ(drawn.lfHeight, -MulDiv(8, dpi, 72));
   DestroyWindow(dialog);
+  DeleteObject(eight);
 }
 
 }  // namespace
