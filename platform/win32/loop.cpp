@@ -38,8 +38,10 @@ void Log(const char* what, const char* reason, HWND other) {
   if (!LogCloseWanted()) return;
   char who[256] = "";
   Describe(other, who, sizeof who);
-  std::fprintf(stderr, "korvella.scr: %s %lu ms after the window showed: %s; the focus is on %s\n", what,
-               static_cast<unsigned long>(GetTickCount() - library.shownAt), reason, who);
+  const DWORD now = GetTickCount();
+  std::fprintf(stderr, "korvella.scr: %s %lu ms after the window showed (tick %lu, frame %lu): %s; the focus is on %s\n",
+               what, static_cast<unsigned long>(now - library.shownAt), static_cast<unsigned long>(now),
+               static_cast<unsigned long>(library.frames), reason, who);
   std::fflush(stderr);
 }
 
@@ -128,6 +130,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     ValidateRect(window, nullptr);
     return 0;
   }
+  if (message == WM_PAINT) ++library.frames;
   const LRESULT result = ScreenSaverProc(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) ForgetQueue(window);
   return result;
