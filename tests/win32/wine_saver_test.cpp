@@ -100,6 +100,7 @@ TEST_F(FullScreenTest, AKeyFromTheWindowSystemIsHandledAtOnce) {
   ASSERT_TRUE(PressXKey("space")) << "xdotool did not run";
   const DWORD sent = GetTickCount();
   ASSERT_EQ(WaitForExit(saver_, kExitMs), 0);
+  const DWORD ended = GetTickCount();
   const std::string log = SaverLog(saver_);
   unsigned long shownMs = 0, tick = 0, frame = 0;
   const std::size_t at = log.find("korvella.scr: closing ");
@@ -109,8 +110,9 @@ TEST_F(FullScreenTest, AKeyFromTheWindowSystemIsHandledAtOnce) {
   EXPECT_NE(log.find("): a key;", at), std::string::npos) << log;
   const long lateMs = static_cast<long>(tick - sent);
   const double framesAfterKey = shownMs && lateMs > 0 ? static_cast<double>(frame) * lateMs / shownMs : 0;
-  std::printf("the key was handled %ld ms after xdotool sent it, at frame %lu, %lu ms after the window showed "
-              "(about %.1f frames after the key)\n", lateMs, frame, shownMs, framesAfterKey);
+  std::printf("the key was handled %ld ms after xdotool had sent it (about %.1f frames), at frame %lu, %lu ms "
+              "after the window showed; the saver had ended %lu ms after\n",
+              lateMs, framesAfterKey, frame, shownMs, static_cast<unsigned long>(ended - sent));
   EXPECT_LE(framesAfterKey, 10.0) << log;
 }
 
