@@ -39,7 +39,8 @@ void Log(const char* what, const char* reason, HWND other) {
   char who[256] = "";
   Describe(other, who, sizeof who);
   const DWORD now = GetTickCount();
-  std::fprintf(stderr, "korvella.scr: %s %lu ms after the window showed (tick %lu, frame %lu): %s; the focus is on %s\n",
+  std::fprintf(stderr,
+               "korvella.scr: %s %lu ms after the window showed (tick %lu, frame %lu): %s; the focus is on %s\n",
                what, static_cast<unsigned long>(now - library.shownAt), static_cast<unsigned long>(now),
                static_cast<unsigned long>(library.frames), reason, who);
   std::fflush(stderr);

@@ -198,7 +198,8 @@ bool PressXKey(const char* keyName) {
   // Wine starts a Unix program given by its Unix path, but its handle cannot
   // be waited on: xdotool touches a file of its own once the key is sent.
   char done[64];
-  std::snprintf(done, sizeof done, "/tmp/korvella-xkey-%lu", static_cast<unsigned long>(GetCurrentProcessId()));
+  std::snprintf(done, sizeof done, "/tmp/korvella-xkey-%lu",
+                static_cast<unsigned long>(GetCurrentProcessId()));
   const std::string seen = std::string("Z:") + done;
   DeleteFileA(seen.c_str());
   std::string line = std::string("/usr/bin/xdotool key ") + keyName + " exec touch " + done;

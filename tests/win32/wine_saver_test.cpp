@@ -105,13 +105,16 @@ TEST_F(FullScreenTest, AKeyFromTheWindowSystemIsHandledAtOnce) {
   unsigned long shownMs = 0, tick = 0, frame = 0;
   const std::size_t at = log.find("korvella.scr: closing ");
   ASSERT_NE(at, std::string::npos) << log;
-  ASSERT_EQ(std::sscanf(log.c_str() + at, "korvella.scr: closing %lu ms after the window showed (tick %lu, frame %lu)",
-                        &shownMs, &tick, &frame), 3) << log;
+  ASSERT_EQ(std::sscanf(log.c_str() + at,
+                        "korvella.scr: closing %lu ms after the window showed (tick %lu, frame %lu)", &shownMs,
+                        &tick, &frame),
+            3)
+      << log;
   EXPECT_NE(log.find("): a key;", at), std::string::npos) << log;
   const long lateMs = static_cast<long>(tick - sent);
   const double framesAfterKey = shownMs && lateMs > 0 ? static_cast<double>(frame) * lateMs / shownMs : 0;
-  std::printf("the key was handled %ld ms after xdotool had sent it (about %.1f frames), at frame %lu, %lu ms "
-              "after the window showed; the saver had ended %lu ms after\n",
+  std::printf("the key was handled %ld ms after xdotool had sent it (about %.1f frames), at frame %lu, "
+              "%lu ms after the window showed; the saver had ended %lu ms after\n",
               lateMs, framesAfterKey, frame, shownMs, static_cast<unsigned long>(ended - sent));
   EXPECT_LE(framesAfterKey, 10.0) << log;
 }
