@@ -5,6 +5,8 @@
 #include "platform/common/close_rules.h"
 #include "platform/win32/win32_local.h"
 
+#include <windowsx.h>
+
 #include <cstdio>
 
 ScreenSaverLibrary library;
@@ -36,8 +38,11 @@ void Log(const char* what, const char* reason, HWND other) {
   if (!LogCloseWanted()) return;
   char who[256] = "";
   Describe(other, who, sizeof who);
-  std::fprintf(stderr, "korvella.scr: %s %lu ms after the window showed: %s; the focus is on %s\n", what,
-               static_cast<unsigned long>(GetTickCount() - library.shownAt), reason, who);
+  const DWORD now = GetTickCount();
+  std::fprintf(stderr,
+               "korvella.scr: %s %lu ms after the window showed (tick %lu, frame %lu): %s; the focus is on %s\n",
+               what, static_cast<unsigned long>(now - library.shownAt), static_cast<unsigned long>(now),
+               static_cast<unsigned long>(library.frames), reason, who);
   std::fflush(stderr);
 }
 
@@ -52,7 +57,7 @@ bool FullScreen() { return library.mode == SaverMode::FullScreen; }
 
 // The input that ends a full-screen saver, on its window or a cover. Answers
 // true when the message was one of them.
-bool CloseOnInput(UINT message, WPARAM wParam) {
+bool CloseOnInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -64,10 +69,17 @@ bool CloseOnInput(UINT message, WPARAM wParam) {
       return true;
     case WM_MOUSEMOVE: {
       // Moves arrive merged and in window coordinates: measure the screen
-      // position against the start.
-      POINT now;
-      if (GetCursorPos(&now) && PointerMoveCloses(library.pointerRest, now.x, now.y))
-        RequestClose("the pointer moved");
+      // position the move carries against the start. Not GetCursorPos when
+      // the message is read: wine answers that with the X pointer once its
+      // own position is 100 ms old, and the two differ after a program moved
+      // the pointer while a full-screen window held the X pointer grab.
+      POINT now{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (ClientToScreen(window, &now) && PointerMoveCloses(library.pointerRest, now.x, now.y)) {
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "the pointer moved from %d,%d to %ld,%ld", library.pointerRest.x,
+                      library.pointerRest.y, static_cast<long>(now.x), static_cast<long>(now.y));
+        RequestClose(reason);
+      }
       return true;
     }
     case WM_ACTIVATEAPP:
@@ -108,7 +120,7 @@ LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     SetCursor(nullptr);
     return TRUE;
   }
-  if (CloseOnInput(message, wParam)) return 0;
+  if (CloseOnInput(window, message, wParam, lParam)) return 0;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -119,6 +131,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     ValidateRect(window, nullptr);
     return 0;
   }
+  if (message == WM_PAINT) ++library.frames;
   const LRESULT result = ScreenSaverProc(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) ForgetQueue(window);
   return result;
@@ -182,7 +195,7 @@ LRESULT DefScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM 
       SetCursor(nullptr);
       return TRUE;
     }
-    if (CloseOnInput(message, wParam)) return 0;
+    if (CloseOnInput(window, message, wParam, lParam)) return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -7,7 +7,13 @@
 // count moves in steps of the system's 16 ms interrupt.
 std::uint32_t Sys_Milliseconds() { return timeGetTime(); }
 
-void Sys_Sleep(std::uint32_t ms) { Sleep(ms); }
+// The frame's sleep ends early for input only, so a key is handled at once
+// and timers or paint do not shorten the pacing. Waiting in the message
+// system also lets wine read its X events, which it otherwise does only
+// every 200 messages read.
+void Sys_Sleep(std::uint32_t ms) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_INPUT, MWMO_INPUTAVAILABLE);
+}
 
 double Sys_ThreadCpuMilliseconds() {
   FILETIME created, exited, kernel, user;

@@ -17,6 +17,7 @@ struct ScreenSaverLibrary {
   bool closing = false;    // a close was requested: no more frames
   DWORD shownAt = 0;       // GetTickCount when the saver window was made
   bool focusLost = false;  // deactivated; where the focus went is judged next
+  DWORD frames = 0;        // paint messages handled, for the close log
 };
 
 extern ScreenSaverLibrary library;

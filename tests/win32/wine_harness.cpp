@@ -5,6 +5,7 @@
 #include "screen_capture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -66,16 +67,41 @@ std::string KnownFolder(REFKNOWNFOLDERID id) {
 
 }  // namespace
 
-SaverProcess StartSaver(const char* arguments) {
+SaverProcess StartSaver(const char* arguments, bool logClose) {
   SaverProcess saver;
   std::string line = "\"" + SaverPath() + "\" " + arguments;
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  saver.started = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  HANDLE logWrite = nullptr;
+  char before[8] = "";
+  const bool wasSet = GetEnvironmentVariableA("KORVELLA_LOG_CLOSE", before, sizeof before) > 0;
+  if (logClose) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(&saver.log, &logWrite, &inherit, 1 << 16)) return saver;
+    SetHandleInformation(saver.log, HANDLE_FLAG_INHERIT, 0);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = logWrite;
+    SetEnvironmentVariableA("KORVELLA_LOG_CLOSE", "1");
+  }
+  saver.started = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, logClose, 0, nullptr, nullptr,
                                  &startup, &saver.info) != FALSE;
+  if (logClose) {
+    SetEnvironmentVariableA("KORVELLA_LOG_CLOSE", wasSet ? before : nullptr);
+    CloseHandle(logWrite);  // the saver's copy alone keeps the pipe open
+  }
   return saver;
+}
+
+std::string SaverLog(SaverProcess& saver) {
+  std::string text;
+  char chunk[512];
+  DWORD n = 0;
+  while (saver.log && ReadFile(saver.log, chunk, sizeof chunk, &n, nullptr) && n > 0) text.append(chunk, n);
+  return text;
 }
 
 int WaitForExit(SaverProcess& saver, DWORD timeoutMs) {
@@ -94,6 +120,8 @@ void EndSaver(SaverProcess& saver) {
   }
   CloseHandle(saver.info.hThread);
   CloseHandle(saver.info.hProcess);
+  if (saver.log) CloseHandle(saver.log);
+  saver.log = nullptr;
   saver.started = false;
 }
 
@@ -148,6 +176,49 @@ void MovePointerTo(int x, int y) {
                                   (GetSystemMetrics(SM_CYSCREEN) - 1));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof(INPUT));
+}
+
+bool ParkPointer(int x, int y, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    // The second call always changes wine's position, and wine asks the X
+    // server to follow only on a change.
+    SetCursorPos(x + 1, y);
+    SetCursorPos(x, y);
+    // Once wine's own position is 100 ms old, GetCursorPos reads the X
+    // pointer: the warp took only if it is there.
+    Sleep(150);
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == x && now.y == y) return true;
+    if (GetTickCount() - start > timeoutMs) return false;
+  }
+}
+
+bool PressXKey(const char* keyName) {
+  // Wine starts a Unix program given by its Unix path, but its handle cannot
+  // be waited on: xdotool touches a file of its own once the key is sent.
+  char done[64];
+  std::snprintf(done, sizeof done, "/tmp/korvella-xkey-%lu",
+                static_cast<unsigned long>(GetCurrentProcessId()));
+  const std::string seen = std::string("Z:") + done;
+  DeleteFileA(seen.c_str());
+  std::string line = std::string("/usr/bin/xdotool key ") + keyName + " exec touch " + done;
+  std::vector<char> buffer(line.begin(), line.end());
+  buffer.push_back('\0');
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return false;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  const DWORD start = GetTickCount();
+  while (GetFileAttributesA(seen.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetTickCount() - start > 15000) return false;
+    Sleep(2);
+  }
+  DeleteFileA(seen.c_str());
+  return true;
 }
 
 std::string UserSettingsPath() { return KnownFolder(FOLDERID_RoamingAppData) + "\\Korvella\\Kvconfig.ini"; }

@@ -37,6 +37,14 @@ class WineSaverTest : public ::testing::Test {
 
 class FullScreenTest : public WineSaverTest {
  protected:
+  // Every saver starts with the pointer resting where wine and the X server
+  // both have it: the moves of an earlier test would otherwise leave them
+  // apart, and the next saver close on a move nobody made.
+  void SetUp() override {
+    WineSaverTest::SetUp();
+    ASSERT_TRUE(ParkPointer(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, kExitMs))
+        << "the X pointer did not follow wine's";
+  }
   // Starts /s and waits until its window covers the screen and shows sparks.
   void StartShowingFireworks() {
     StartedAndShowing();
@@ -76,6 +84,39 @@ TEST_F(FullScreenTest, ShowsFireworksAndAKeyEndsItWithStatusZero) {
   StartShowingFireworks();
   PressKey(VK_SPACE);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
+}
+
+// A user's key comes through the X server, which wine reads only when the
+// saver's thread waits in the message system or every 200 messages (about
+// 100 frames). Pressed 0.3 s after the window shows, it is handled within a
+// frame or so, measured by the saver's own pace so that a busy machine does
+// not change the verdict.
+TEST_F(FullScreenTest, AKeyFromTheWindowSystemIsHandledAtOnce) {
+  saver_ = StartSaver("/s", true);
+  ASSERT_TRUE(saver_.started);
+  window_ = WaitForWindowOfClass(saver_, kSaverClass, kStartMs);
+  ASSERT_NE(window_, nullptr) << "no saver window";
+  Sleep(300);  // when the user presses it, not a wait for the saver
+  ASSERT_TRUE(PressXKey("space")) << "xdotool did not run";
+  const DWORD sent = GetTickCount();
+  ASSERT_EQ(WaitForExit(saver_, kExitMs), 0);
+  const DWORD ended = GetTickCount();
+  const std::string log = SaverLog(saver_);
+  unsigned long shownMs = 0, tick = 0, frame = 0;
+  const std::size_t at = log.find("korvella.scr: closing ");
+  ASSERT_NE(at, std::string::npos) << log;
+  ASSERT_EQ(std::sscanf(log.c_str() + at,
+                        "korvella.scr: closing %lu ms after the window showed (tick %lu, frame %lu)", &shownMs,
+                        &tick, &frame),
+            3)
+      << log;
+  EXPECT_NE(log.find("): a key;", at), std::string::npos) << log;
+  const long lateMs = static_cast<long>(tick - sent);
+  const double framesAfterKey = shownMs && lateMs > 0 ? static_cast<double>(frame) * lateMs / shownMs : 0;
+  std::printf("the key was handled %ld ms after xdotool had sent it (about %.1f frames), at frame %lu, "
+              "%lu ms after the window showed; the saver had ended %lu ms after\n",
+              lateMs, framesAfterKey, frame, shownMs, static_cast<unsigned long>(ended - sent));
+  EXPECT_LE(framesAfterKey, 10.0) << log;
 }
 
 TEST_F(FullScreenTest, AJiggleKeepsItRunningAndALargeMoveEndsIt) {
