@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "fireworks/fill_limit.h"
 #include "render/texture.h"
 
 namespace {
@@ -24,7 +23,7 @@ constexpr FlareElement kFlareElements[10] = {
 }  // namespace
 
 void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
-                   Color4 colour, const int (*viewport)[4]) {
+                   Color4 colour) {
   Pose frame;
   frame.position = {0, 0, 0};
   resetAxes(frame);
@@ -47,47 +46,30 @@ void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, T
   const Color4 tint(kr * colour.r, kr * colour.g, kr * colour.b, colour.a);
   for (const FlareElement& e : kFlareElements)
     DrawFlareElement(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame,
-                     e.ring ? ringTexture : glowTexture, tint, viewport);
+                     e.ring ? ringTexture : glowTexture, tint);
 }
 
-void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour,
-                      const int (*viewport)[4]) {
+void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour) {
   const Vec3 e = worldToLocal(point, frame);
-  const float d = size / 2.0f;
-  WindowBox bands[kMostBands];
-  int count = -1;  // no bands: the whole square
-  if (viewport) {
-    // Colours are added (the pass blends one to one), unlit and unfogged.
-    const float radius = LitRadius(*texture, std::fmax(colour.r, std::fmax(colour.g, colour.b)));
-    // Beyond 0.71 the disc holds the whole square.
-    if (radius <= 0.0f)
-      count = 0;
-    else if (radius < 0.7f)
-      count = DiscBands(e, 2.0f * d * radius, *viewport, bands);
-  }
   BindTexture(texture, true);
-  // Only fog and the scissor are restored afterwards: depth testing stays
-  // off, blending on and lighting off for whatever the particle pass draws
-  // after a flare, also after one that shades nothing.
-  glPushAttrib(GL_FOG_BIT | GL_SCISSOR_BIT);
+  // Only fog is restored afterwards: depth testing stays off, blending on and
+  // lighting off for whatever the particle pass draws after a flare.
+  glPushAttrib(GL_FOG_BIT);
   glDisable(GL_FOG);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glDisable(GL_LIGHTING);
+  const float d = size / 2.0f;
   glColor3f(colour.r, colour.g, colour.b);
-  // The same square in every band: each band shades its own rows of it.
-  for (int band = 0; band < (count < 0 ? 1 : count); ++band) {
-    if (count > 0) LimitFillTo(bands[band]);
-    glBegin(GL_POLYGON);
-    glTexCoord2f(0, 0);
-    glVertex3f(e.x - d, e.y + d, e.z);
-    glTexCoord2f(1, 0);
-    glVertex3f(e.x + d, e.y + d, e.z);
-    glTexCoord2f(1, 1);
-    glVertex3f(e.x + d, e.y - d, e.z);
-    glTexCoord2f(0, 1);
-    glVertex3f(e.x - d, e.y - d, e.z);
-    glEnd();
-  }
+  glBegin(GL_POLYGON);
+  glTexCoord2f(0, 0);
+  glVertex3f(e.x - d, e.y + d, e.z);
+  glTexCoord2f(1, 0);
+  glVertex3f(e.x + d, e.y + d, e.z);
+  glTexCoord2f(1, 1);
+  glVertex3f(e.x + d, e.y - d, e.z);
+  glTexCoord2f(0, 1);
+  glVertex3f(e.x - d, e.y - d, e.z);
+  glEnd();
   glPopAttrib();
 }

@@ -7,9 +7,6 @@
 
 struct Texture;
 
-// With a viewport (x, y, width, height), each element shades only the box
-// where it can change a pixel, and an element too dim for any is not drawn.
 void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
-                   Color4 colour, const int (*viewport)[4] = nullptr);
-void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour,
-                      const int (*viewport)[4] = nullptr);
+                   Color4 colour);
+void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fireworks/fill_limit.h"
 #include "fireworks/lens_flare.h"
 #include "fireworks/tables.h"
 #include "render/draw_switches.h"
@@ -46,39 +45,8 @@ void drawFlare(SpriteBatch& batch, const SpriteFrame& frame, Vec3 point, float s
   glLoadIdentity();
   const Pose camera{frame.eye, frame.right, frame.up, frame.back};
   DrawLensFlare(point, camera, scale, &bigGlowTexture, &ringTexture,
-                Color4(factor * colour.x, factor * colour.y, factor * colour.z, 1.0f),
-                frame.limitFill ? &frame.viewport : nullptr);
+                Color4(factor * colour.x, factor * colour.y, factor * colour.z, 1.0f));
   glPopMatrix();
-}
-
-// Sends the halo strip p + head, p + side, p - side, p - head once, or with
-// limitFill once for each band of rows in which it can add light; the batch
-// is empty before and after.
-void sendHalo(SpriteBatch& batch, const SpriteFrame& frame, Vec3 p, Vec3 head, Vec3 side, Vec3 colour) {
-  WindowBox bands[kMostBands];
-  int count = -1;  // the whole strip at once
-  if (frame.limitFill) {
-    // Unlit, added one to one, and fog only darkens it.
-    const float radius = LitRadius(bigGlowTexture, std::fmax(colour.x, std::fmax(colour.y, colour.z)));
-    if (radius <= 0.0f) return;
-    if (radius < 0.7f) {
-      // head and side are as long and at right angles, both across the line
-      // of sight: the strip maps texture coordinates (u, v) to p + (1 - u -
-      // v) head + (u - v) side, and a disc of the texture about its centre
-      // to a disc 1.41 times the arm as large, facing the eye.
-      const float arm = std::fmax(length(head), length(side));
-      const Vec3 e = p - frame.eye;
-      const Vec3 centre(dot(e, frame.right), dot(e, frame.up), dot(e, frame.back));
-      count = DiscBands(centre, 1.4143f * arm * radius, frame.viewport, bands);
-    }
-  }
-  for (int band = 0; band < (count < 0 ? 1 : count); ++band) {
-    if (count > 0) LimitFillTo(bands[band]);
-    writeStrip(*ReserveStrips(batch, 1), p, head, side, -side, -head, colour);
-    CommitStrips(batch, 1);
-    FlushSprites(batch);
-  }
-  if (count > 0) EndFillLimit();
 }
 
 }  // namespace
@@ -239,8 +207,11 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
       const bool shows =
           !frame.skipInvisible ||
           (AddsLight(haloColour) && MayShow(frame, p.position, haloScale * 0.707f * look.size));
-      // The batch is empty: the flare flushed it.
-      if (shows && !drawOmissions.halos) sendHalo(batch, frame, p.position, haloHead, haloSide, haloColour);
+      if (shows && !drawOmissions.halos) {
+        writeStrip(*ReserveStrips(batch, 1), p.position, haloHead, haloSide, -haloSide, -haloHead,
+                   haloColour);
+        CommitStrips(batch, 1);
+      }
       bindSprites(batch, &glowTexture);
     }
     if (style.fadingGlow) {
@@ -260,8 +231,6 @@ SpriteFrame CurrentSpriteFrame(const Pose& camera) {
   frame.eye = camera.position;
   frame.sizeScale = quality.particleSizeScale;
   frame.skipInvisible = drawShortcuts.skipInvisible;
-  frame.limitFill = drawShortcuts.limitFill;
-  if (frame.limitFill) glGetIntegerv(GL_VIEWPORT, frame.viewport);
   frame.fogEnd = 0.0f;
   if (settings.land && frame.skipInvisible) {
     // The particle pass sets the fog's colour and end; the rest is read, as

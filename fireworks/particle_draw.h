@@ -14,9 +14,6 @@ struct SpriteFrame {
   float sizeScale = 0;
   bool skipInvisible = false;
   float fogEnd = 0;  // depth from which black fog leaves nothing; 0 without fog
-  // Halos and flares shade only the window box where they can add light.
-  bool limitFill = false;
-  int viewport[4] = {};  // x, y, width, height
 };
 
 // This frame's camera, the detail's size scale and the shortcuts in force.

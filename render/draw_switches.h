@@ -17,10 +17,6 @@ struct DrawShortcuts {
   // disabled, they grew the driver's memory by a fifth in a quarter of an
   // hour. A dark light adds exactly zero to every lit vertex.
   bool darkenRemovedLights = true;
-  // Halos and lens flares shade only the window box outside which their
-  // texture, times their colour, rounds to nothing, and skip when it does
-  // everywhere: the scissor leaves every triangle as it was.
-  bool limitFill = true;
 };
 
 struct DrawOmissions {

@@ -13,7 +13,6 @@ const char* const kTestUsage =
     "  --without-skipping     send also the sprites that add nothing to the picture\n"
     "  --without-early-flush  hand a frame to the rasteriser only at the swap\n"
     "  --without-dark-lights  disable a removed light instead of darkening it\n"
-    "  --without-fill-limits  halos and flares shade their whole squares\n"
     "  --without-allocator-tuning  leave the C library's allocator as it starts\n"
     "  --raw-frames FILE      every frame's pixels, 3 bytes each, bottom row first,\n"
     "                         one frame after the other ('-': stdout)\n"
@@ -29,8 +28,7 @@ const char* const kKinds[] = {"landscape", "glow-strips", "halos", "flares", "ra
 int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
                     RenderOptions* o, std::string* error) {
   const bool without = name == "--without-skipping" || name == "--without-early-flush" ||
-                       name == "--without-dark-lights" || name == "--without-fill-limits" ||
-                       name == "--without-allocator-tuning";
+                       name == "--without-dark-lights" || name == "--without-allocator-tuning";
   if (without) {
     if (value) {
       *error = name + " takes no value";
@@ -39,7 +37,6 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
     if (name == "--without-skipping") o->skipInvisible = false;
     if (name == "--without-early-flush") o->flushEarly = false;
     if (name == "--without-dark-lights") o->darkenLights = false;
-    if (name == "--without-fill-limits") o->limitFill = false;
     if (name == "--without-allocator-tuning") o->tuneAllocator = false;
     return 1;
   }
@@ -73,7 +70,6 @@ void ApplyTestOptions(const RenderOptions& o) {
   drawShortcuts.skipInvisible = o.skipInvisible;
   drawShortcuts.flushEarly = o.flushEarly;
   drawShortcuts.darkenRemovedLights = o.darkenLights;
-  drawShortcuts.limitFill = o.limitFill;
   drawOmissions = DrawOmissions{};
   drawOmissions.landscape = o.leaveOut == "landscape";
   drawOmissions.glowStrips = o.leaveOut == "glow-strips";

@@ -83,27 +83,23 @@ TEST_F(FillCounts, SameOptionsGiveTheSameCountsWhateverTheThreads) {
 // as this build counts them (Mesa 22.3's llvmpipe, which shades 4 x 4
 // blocks), with 2 % to spare; a change that lowers the fill lowers the
 // budget with it. The shortcuts must keep cutting what they cut now, a
-// point to spare: against the run that sends every sprite whole, and the
-// fill limits against the run without them alone.
+// point to spare, against the run that sends every sprite.
 TEST_F(FillCounts, FillAtMaximumStaysWithinItsBudget) {
   struct Case {
     bool land;
-    double budget;         // fragments per pixel per frame: 1.6345 and 2.9588 measured
-    double mostOfWhole;    // of the fragments without any shortcut: 0.855, 0.910
-    double mostOfUnlimited;  // of those without the fill limits: 0.973, 0.979
+    double budget;       // fragments per pixel per frame: 1.6794 and 3.0225 measured
+    double mostOfWhole;  // of the fragments without the shortcuts: 0.8785 and 0.9294
   };
-  const Case cases[] = {{false, 1.667, 0.865, 0.985}, {true, 3.018, 0.92, 0.99}};
+  const Case cases[] = {{false, 1.713, 0.89}, {true, 3.083, 0.94}};
   const double pixels = static_cast<double>(kWidth) * kHeight * kFrames;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.land ? "with the landscape" : "without the landscape");
-    const Counts cut = Run(c.land, ""), unlimited = Run(c.land, "--without-fill-limits"),
-                 whole = Run(c.land, "--without-skipping --without-fill-limits");
-    ASSERT_TRUE(cut.read && unlimited.read && whole.read);
-    std::printf("fragments per pixel: %.4f; %.4f of those without the shortcuts, %.4f without the limits\n",
-                cut.fragments / pixels, cut.fragments / whole.fragments, cut.fragments / unlimited.fragments);
+    const Counts cut = Run(c.land, ""), whole = Run(c.land, "--without-skipping");
+    ASSERT_TRUE(cut.read && whole.read);
+    std::printf("fragments per pixel: %.4f, %.4f of those without the shortcuts\n", cut.fragments / pixels,
+                cut.fragments / whole.fragments);
     EXPECT_LE(cut.fragments / pixels, c.budget);
     EXPECT_LE(cut.fragments, c.mostOfWhole * whole.fragments);
-    EXPECT_LE(cut.fragments, c.mostOfUnlimited * unlimited.fragments);
     // The queries are not mixed up: written pixels are some of the shaded
     // fragments, and every sprite sends 4 vertices for 2 triangles.
     EXPECT_LE(cut.pixels, cut.fragments);
