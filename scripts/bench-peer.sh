@@ -41,7 +41,8 @@ start() {  # start INDEX: one program of the list in the background; sets pid
     1) "${run[@]}" "$x11" /s --detail 3 --no-landscape & ;;
     2) "${run[@]}" "$x11" /s --detail 4 --no-landscape & ;;
     3) "${run[@]}" "$x11" /s --detail 4 --landscape & ;;
-    4) "${run[@]}" "$peer" -root & ;;
+    # Without --vsync 0 the peer asks Xvfb for a swap interval and dies of an X error.
+    4) "${run[@]}" "$peer" --root --vsync 0 & ;;
     5) "${run[@]}" glxgears -fullscreen >/dev/null & ;;
   esac
   pid=$!
