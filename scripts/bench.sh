@@ -133,7 +133,7 @@ identical)
     for detail in $details; do
       config=$(settings "$detail" "$land")
       if cmp -s <("${pin[@]}" "$render" --config "$config" --frames "$frames" --raw-frames - \
-                    --without-skipping --without-early-flush --without-dark-lights) \
+                    --without-skipping --without-early-flush --without-dark-lights --without-flare-grouping) \
                 <("${pin[@]}" "$render" --config "$config" --frames "$frames" --raw-frames -); then
         echo "detail $detail, landscape $(onoff "$land"): $frames frames identical"
       else
