@@ -2,7 +2,6 @@
 // gives the same frames, byte for byte, with all of them as with none, at
 // every detail level, with and without the landscape.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,19 +17,8 @@ namespace {
 constexpr int kWidth = 320, kHeight = 240, kFrames = 160;
 constexpr std::size_t kFrameBytes = static_cast<std::size_t>(kWidth) * kHeight * 3;
 
-class EveryDetail : public ::testing::Test {
+class EveryDetail : public RenderToolTest {
  protected:
-  void SetUp() override {
-    if (!kRender) GTEST_SKIP() << "korvella-render was not built";
-    char pattern[] = "/tmp/korvella-details-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-
   // Frames of 50 simulated ms: eight seconds, the display in full swing.
   std::FILE* Start(const std::string& config, const char* extra) {
     const std::string command = std::string(kRender) + " --size " + std::to_string(kWidth) + "x" +
@@ -39,7 +27,6 @@ class EveryDetail : public ::testing::Test {
     return popen(command.c_str(), "r");
   }
 
-  std::string dir_;
 };
 
 TEST_F(EveryDetail, ShortcutsChangeNoPixelWithOrWithoutTheLandscape) {

@@ -3,11 +3,9 @@
 // setting stays within its budget, so that a change which shades more
 // fragments fails here rather than only on a slower clock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,22 +19,10 @@ constexpr int kWidth = 512, kHeight = 384, kFrames = 200;
 struct Counts {
   bool read = false;
   double fragments = 0, pixels = 0, vertices = 0, primitives = 0;  // totals over the run
-  double fragmentsMedian = 0;
 };
 
-class FillCounts : public ::testing::Test {
+class FillCounts : public RenderToolTest {
  protected:
-  void SetUp() override {
-    if (!kRender) GTEST_SKIP() << "korvella-render was not built";
-    char pattern[] = "/tmp/korvella-fill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-
   // Frames of 40 simulated ms at MAXIMUM: eight seconds of a full display.
   Counts Run(bool land, const std::string& extra, const char* threads = "2") {
     std::ofstream(dir_ + "/Kvconfig.ini") << "[param]\ndetail=4\ngamma=10\nland=" << (land ? 1 : 0) << "\n";
@@ -56,7 +42,7 @@ class FillCounts : public ::testing::Test {
       if (name == "pixels") in >> word;  // "pixels written"
       double median = 0, p90 = 0, total = 0;
       if (!(in >> word >> median >> word >> p90 >> word >> total) || word != "total") continue;
-      if (name == "fragments") c.fragments = total, c.fragmentsMedian = median;
+      if (name == "fragments") c.fragments = total;
       if (name == "pixels") c.pixels = total;
       if (name == "vertices") c.vertices = total;
       if (name == "primitives") c.primitives = total;
@@ -66,7 +52,6 @@ class FillCounts : public ::testing::Test {
     return c;
   }
 
-  std::string dir_;
 };
 
 TEST_F(FillCounts, SameOptionsGiveTheSameCountsWhateverTheThreads) {
