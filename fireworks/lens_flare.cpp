@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "render/draw_switches.h"
 #include "render/texture.h"
 
 namespace {
@@ -44,13 +45,31 @@ void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, T
 
   const float kr = 0.5f * k;
   const Color4 tint(kr * colour.r, kr * colour.g, kr * colour.b, colour.a);
-  for (const FlareElement& e : kFlareElements)
-    DrawFlareElement(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame,
-                     e.ring ? ringTexture : glowTexture, tint);
+  if (!drawShortcuts.groupFlares) {
+    for (const FlareElement& e : kFlareElements)
+      DrawFlareElement(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame,
+                       e.ring ? ringTexture : glowTexture, tint);
+    return;
+  }
+  // The elements are added one to one, without depth test or depth writes:
+  // saturating sums of non-negative terms come out the same in any order, so
+  // each texture's elements go in one run of state, the ring first, which
+  // leaves the glow bound as the element-by-element order does.
+  for (int ring = 1; ring >= 0; --ring) {
+    BeginFlareElements(ring ? ringTexture : glowTexture, tint);
+    for (const FlareElement& e : kFlareElements)
+      if (e.ring == (ring == 1)) SendFlareQuad(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame);
+    EndFlareElements();
+  }
 }
 
 void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour) {
-  const Vec3 e = worldToLocal(point, frame);
+  BeginFlareElements(texture, colour);
+  SendFlareQuad(point, size, frame);
+  EndFlareElements();
+}
+
+void BeginFlareElements(Texture* texture, Color4 colour) {
   BindTexture(texture, true);
   // Only fog is restored afterwards: depth testing stays off, blending on and
   // lighting off for whatever the particle pass draws after a flare.
@@ -59,8 +78,12 @@ void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Colo
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glDisable(GL_LIGHTING);
-  const float d = size / 2.0f;
   glColor3f(colour.r, colour.g, colour.b);
+}
+
+void SendFlareQuad(Vec3 point, float size, Pose frame) {
+  const Vec3 e = worldToLocal(point, frame);
+  const float d = size / 2.0f;
   glBegin(GL_POLYGON);
   glTexCoord2f(0, 0);
   glVertex3f(e.x - d, e.y + d, e.z);
@@ -71,5 +94,6 @@ void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Colo
   glTexCoord2f(0, 1);
   glVertex3f(e.x - d, e.y - d, e.z);
   glEnd();
-  glPopAttrib();
 }
+
+void EndFlareElements() { glPopAttrib(); }

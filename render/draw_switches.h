@@ -17,6 +17,9 @@ struct DrawShortcuts {
   // disabled, they grew the driver's memory by a fifth in a quarter of an
   // hour. A dark light adds exactly zero to every lit vertex.
   bool darkenRemovedLights = true;
+  // A lens flare's elements are sent a texture at a time, in one run of
+  // state for each, instead of binding and setting state for every one.
+  bool groupFlares = true;
 };
 
 struct DrawOmissions {

@@ -13,6 +13,7 @@ const char* const kTestUsage =
     "  --without-skipping     send also the sprites that add nothing to the picture\n"
     "  --without-early-flush  hand a frame to the rasteriser only at the swap\n"
     "  --without-dark-lights  disable a removed light instead of darkening it\n"
+    "  --without-flare-grouping  set the state anew for every lens flare element\n"
     "  --without-allocator-tuning  leave the C library's allocator as it starts\n"
     "  --raw-frames FILE      every frame's pixels, 3 bytes each, bottom row first,\n"
     "                         one frame after the other ('-': stdout)\n"
@@ -28,7 +29,8 @@ const char* const kKinds[] = {"landscape", "glow-strips", "halos", "flares", "ra
 int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
                     RenderOptions* o, std::string* error) {
   const bool without = name == "--without-skipping" || name == "--without-early-flush" ||
-                       name == "--without-dark-lights" || name == "--without-allocator-tuning";
+                       name == "--without-dark-lights" || name == "--without-flare-grouping" ||
+                       name == "--without-allocator-tuning";
   if (without) {
     if (value) {
       *error = name + " takes no value";
@@ -37,6 +39,7 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
     if (name == "--without-skipping") o->skipInvisible = false;
     if (name == "--without-early-flush") o->flushEarly = false;
     if (name == "--without-dark-lights") o->darkenLights = false;
+    if (name == "--without-flare-grouping") o->groupFlares = false;
     if (name == "--without-allocator-tuning") o->tuneAllocator = false;
     return 1;
   }
@@ -70,6 +73,7 @@ void ApplyTestOptions(const RenderOptions& o) {
   drawShortcuts.skipInvisible = o.skipInvisible;
   drawShortcuts.flushEarly = o.flushEarly;
   drawShortcuts.darkenRemovedLights = o.darkenLights;
+  drawShortcuts.groupFlares = o.groupFlares;
   drawOmissions = DrawOmissions{};
   drawOmissions.landscape = o.leaveOut == "landscape";
   drawOmissions.glowStrips = o.leaveOut == "glow-strips";

@@ -105,6 +105,8 @@ int RunRender(const RenderOptions& o) {
   stats.startTick = o.startTick;
 
   ScreenSaverProc(window, WM_CREATE, 0, 0);
+  CountQueries counts;
+  if (o.bench) StartCounting(counts);
   if (trace) {
     TraceStart(trace, window);
     TraceFailed(traceFile);
@@ -117,17 +119,20 @@ int RunRender(const RenderOptions& o) {
   for (int frame = 1; frame <= o.frames; ++frame) {
     Headless_FireDueTimers(window);
     BeginCaptureFrame(capture, frame);
+    BeginFrameCounts(counts);
     const Clock::time_point start = Clock::now();
     // The window is never validated, so one paint follows another.
     ScreenSaverProc(window, WM_PAINT, 0, 0);
     if (o.tuneAllocator) ReturnFreedMemory(trim, Sys_Milliseconds());
     const double frameMs = MsSince(start) - capture.hookMs;
+    const FrameCounts counted = EndFrameCounts(counts);
     if (saver.previewMode) Headless_AdvanceClock(o.workMs);
     EndCaptureFrame(capture, window, saver.previewMode);
     if (o.bench && frame == 1) stats.startupMs = MsSince(launched) - capture.hookMs;
     if (o.bench) {
       AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
                particlePool.count);
+      if (counts.ready) AddCounts(stats, counted);
       NoteMinutes(stdout, stats, Sys_Milliseconds());
     }
     if (trace) TraceFrame(trace, frame);
@@ -140,6 +145,7 @@ int RunRender(const RenderOptions& o) {
   // With --seconds the video ends there, else where the last frame was shown.
   const std::uint32_t videoEnd =
       o.seconds > 0 ? o.startTick + static_cast<std::uint32_t>(o.seconds * 1000) : Sys_Milliseconds();
+  StopCounting(counts);
   ScreenSaverProc(window, WM_DESTROY, 0, 0);
   StopCapture();
   int status = FinishStatus(capture);

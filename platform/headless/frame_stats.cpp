@@ -26,6 +26,16 @@ void Line(std::FILE* out, const char* name, std::vector<double>& samples) {
   std::fprintf(out, "%-16s median %8.3f ms   p90 %8.3f ms\n", name, median, p90);
 }
 
+// A count per frame: its median and p90, and the whole run's sum, which
+// moves with any frame's change.
+void CountLine(std::FILE* out, const char* name, std::vector<double>& samples) {
+  double total = 0;
+  for (double v : samples) total += v;
+  const double median = Percentile(samples, 0.5);
+  const double p90 = Percentile(samples, 0.9);
+  std::fprintf(out, "%-16s median %12.0f   p90 %12.0f   total %15.0f\n", name, median, p90, total);
+}
+
 // The process's resident memory now; 0 if it cannot be read.
 double ResidentMiB() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -39,7 +49,8 @@ double ResidentMiB() {
 }  // namespace
 
 void ReserveFrames(FrameStats& stats, int frames) {
-  for (auto* v : {&stats.frameMs, &stats.updateMs, &stats.drawMs, &stats.restMs})
+  for (auto* v : {&stats.frameMs, &stats.updateMs, &stats.drawMs, &stats.restMs, &stats.fragments,
+                  &stats.vertices, &stats.primitives, &stats.samples})
     v->reserve(static_cast<std::size_t>(frames));
   stats.residentMiB.reserve(static_cast<std::size_t>(frames) / 1000 + 60);
 }
@@ -68,6 +79,13 @@ void AddFrame(FrameStats& stats, double frameMs, double updateMs, double drawMs,
   stats.peakParticles = std::max(stats.peakParticles, particles);
 }
 
+void AddCounts(FrameStats& stats, const FrameCounts& counts) {
+  stats.fragments.push_back(static_cast<double>(counts.fragments));
+  stats.vertices.push_back(static_cast<double>(counts.vertices));
+  stats.primitives.push_back(static_cast<double>(counts.primitives));
+  stats.samples.push_back(static_cast<double>(counts.samples));
+}
+
 void PrintStats(std::FILE* out, FrameStats& stats) {
   std::fprintf(out, "frames           %zu\n", stats.frameMs.size());
   std::fprintf(out, "start-up         %8.3f ms to the first swap\n", stats.startupMs);
@@ -75,6 +93,14 @@ void PrintStats(std::FILE* out, FrameStats& stats) {
   Line(out, "particle update", stats.updateMs);
   Line(out, "particle draw", stats.drawMs);
   Line(out, "rest", stats.restMs);
+  if (!stats.fragments.empty()) {
+    // Per frame; "fragments" are those the driver shaded, "pixels written"
+    // those that passed the depth test and were blended or stored.
+    CountLine(out, "fragments", stats.fragments);
+    CountLine(out, "pixels written", stats.samples);
+    CountLine(out, "vertices", stats.vertices);
+    CountLine(out, "primitives", stats.primitives);
+  }
   std::fprintf(out, "peak particles   %d\n", stats.peakParticles);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/headless/frame_counts.h"
+
 // Real time, which the figures measure; the saver's own clock is simulated.
 using Clock = std::chrono::steady_clock;
 
@@ -16,6 +18,8 @@ inline double MsSince(Clock::time_point start) {
 
 struct FrameStats {
   std::vector<double> frameMs, updateMs, drawMs, restMs;  // reserved once, up front
+  // The driver's counts of each frame, when it has them; reserved likewise.
+  std::vector<double> fragments, vertices, primitives, samples;
   int peakParticles = 0;
   double startupMs = 0;  // from creating the window to the end of the first frame
   // Resident memory at every whole minute of the simulated clock.
@@ -25,6 +29,7 @@ struct FrameStats {
 
 void ReserveFrames(FrameStats& stats, int frames);
 void AddFrame(FrameStats& stats, double frameMs, double updateMs, double drawMs, int particles);
+void AddCounts(FrameStats& stats, const FrameCounts& counts);
 void PrintStats(std::FILE* out, FrameStats& stats);
 // At each whole minute of the clock since startTick, prints the resident
 // memory at once as one line, so that a long run shows it as it goes.

@@ -115,6 +115,9 @@ class FireworksDraw : public FireworksTest {
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 30);
+    // The flare tests read the squares in the table's order;
+    // GroupedFlareSendsTheSameSquares covers the grouped order.
+    drawShortcuts.groupFlares = false;
   }
   void TearDown() override {
     if (!contextOk) return;
@@ -483,6 +486,34 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
       }
     }
   }
+}
+
+// Grouped by texture, a flare sends the same squares in the same colour, the
+// ring's (element 6) first and the glows' after in the table's order.
+TEST_F(FireworksDraw, GroupedFlareSendsTheSameSquares) {
+  const Vec3 point{1, 0.5f, -10};
+  const Color4 colour(0.5f, 0.25f, 0.75f, 1);
+  glLoadIdentity();
+  const auto draw = [&] { DrawLensFlare(point, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour); };
+  const std::vector<FbPolygon> one = feedback(draw);
+  drawShortcuts.groupFlares = true;
+  const std::vector<FbPolygon> grouped = feedback(draw);
+  ASSERT_EQ(one.size(), 20u);
+  ASSERT_EQ(grouped.size(), one.size());
+  std::vector<int> order = {6, 0, 1, 2, 3, 4, 5, 7, 8, 9};
+  for (int k = 0; k < 10; ++k)
+    for (int t = 0; t < 2; ++t) {
+      const FbPolygon& a = grouped[2 * k + t];
+      const FbPolygon& b = one[2 * order[k] + t];
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t v = 0; v < a.size(); ++v) {
+        EXPECT_EQ(a[v].x, b[v].x) << "square " << k;
+        EXPECT_EQ(a[v].y, b[v].y) << "square " << k;
+        EXPECT_EQ(a[v].r, b[v].r) << "square " << k;
+        EXPECT_EQ(a[v].s, b[v].s) << "square " << k;
+        EXPECT_EQ(a[v].t, b[v].t) << "square " << k;
+      }
+    }
 }
 
 // The flare's ten squares lie along the line through the screen centre at
