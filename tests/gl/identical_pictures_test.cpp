@@ -56,10 +56,12 @@ TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
     int differing = 0, firstDiffering = 0;
   };
   // The first sends everything: the reference.
-  const char* const variants[] = {"--without-skipping --without-early-flush --without-dark-lights",
-                                  "--without-early-flush --without-dark-lights",
-                                  "--without-skipping --without-dark-lights",
-                                  "--without-skipping --without-early-flush", ""};
+  const char* const variants[] = {
+      "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping",
+      "--without-early-flush --without-dark-lights --without-flare-grouping",
+      "--without-skipping --without-dark-lights --without-flare-grouping",
+      "--without-skipping --without-early-flush --without-flare-grouping",
+      "--without-skipping --without-early-flush --without-dark-lights", ""};
   std::vector<Run> runs(std::size(variants));
   for (std::size_t k = 0; k < runs.size(); ++k) {
     Run& r = runs[k];
@@ -116,7 +118,8 @@ TEST_P(IdenticalPicturesLong, ShortcutsChangeNoPixelInLongRuns) {
   std::vector<unsigned char> reference(kSmallBytes), frame(kSmallBytes);
   for (const char* tick : {"33333", "250000", "6000000"}) {
     SCOPED_TRACE(std::string("start tick ") + tick);
-    std::FILE* all = start(tick, "--without-skipping --without-early-flush --without-dark-lights");
+    std::FILE* all =
+        start(tick, "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping");
     std::FILE* none = start(tick, "");
     ASSERT_TRUE(all && none);
     int frames = 0, differing = 0, firstDiffering = 0;
