@@ -26,7 +26,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # so that the leak check meets the main thread alone. Pictures do not depend
 # on the driver's thread count.
 export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
-(cd "$san_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+# The long picture comparisons (thousands of frames, minutes on two cores)
+# prove a rule of the pictures, which the plain build checks; the sanitizers
+# learn nothing from frames past the first few hundred.
+(cd "$san_build" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -E 'IdenticalPicturesLong')
 
 # The real saver over 300 frames at each detail with the landscape, and the
 # preview, each a process of its own so that its exit is checked for leaks.
