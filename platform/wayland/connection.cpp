@@ -12,6 +12,7 @@
 #include "kde-idle-client.h"
 #include "platform/posix/printable.h"
 #include "platform/wayland/wayland_local.h"
+#include "relative-pointer-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"
@@ -128,6 +129,11 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     host.idleNotifier = Bind<ext_idle_notifier_v1>(registry, name, &ext_idle_notifier_v1_interface, version, 1);
   } else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0 && !host.kdeIdle) {
     host.kdeIdle = Bind<org_kde_kwin_idle>(registry, name, &org_kde_kwin_idle_interface, version, 1);
+  } else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0 &&
+             !host.relativePointerManager) {
+    host.relativePointerManager =
+        Bind<zwp_relative_pointer_manager_v1>(registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    WatchRelativeMotion();
   }
 }
 

@@ -230,8 +230,25 @@ void ChildProcess::Reset() {
   stdinFd = stdoutFd = -1;
 }
 
+// A session bus with no service folders: nothing is started on demand.
+bool StartSessionBus(Compositor& c) {
+  const std::string socketPath = c.folder.path + "/bus";
+  const std::string config = c.folder.path + "/bus.conf";
+  std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << socketPath
+                        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                           "<allow own=\"*\"/></policy></busconfig>\n";
+  if (!c.bus.Start({DBUS_DAEMON_BINARY, "--nofork", "--config-file=" + config}, c.folder,
+                   {{"PATH", "/usr/bin:/bin"}, {"HOME", c.folder.path}}))
+    return false;
+  c.busAddress = "unix:path=" + socketPath;
+  struct stat info;
+  return PollUntil([&] { return c.bus.Running() && stat(socketPath.c_str(), &info) == 0; }, kCompositorStartMs);
+}
+
 bool Compositor::Start(const std::vector<std::string>& cageClient) {
   if (!Account().error.empty() || !folder.Make()) return false;
+  if (kind == CompositorKind::Mutter && !StartSessionBus(*this)) return false;
   std::map<std::string, std::string> env = {
       {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
       {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
@@ -251,6 +268,11 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
                              "output HEADLESS-2 resolution 800x600 position "
                           << 1024 / scale << " 0\n";
     args = {SWAY_BINARY, "-c", config};
+  } else if (kind == CompositorKind::Mutter) {
+    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
+    args = {MUTTER_BINARY, "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+            "--wayland-display", "wayland-1"};
   } else {
     args = {CAGE_BINARY, "--"};
     args.insert(args.end(), cageClient.begin(), cageClient.end());
@@ -267,7 +289,7 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
         }
         closedir(dir);
         if (socket.empty() || !process.Running()) return false;
-        return kind == CompositorKind::Cage || Swaymsg({"-t", "get_version"});
+        return kind != CompositorKind::Sway || Swaymsg({"-t", "get_version"});
       },
       kCompositorStartMs);
 }
@@ -278,15 +300,18 @@ void Compositor::Stop() {
     if (!process.WaitExit(5000)) process.Reset();
   }
   process.Reset();
+  bus.Reset();
 }
 
 std::map<std::string, std::string> Compositor::ClientEnvironment() const {
-  return {{"XDG_RUNTIME_DIR", folder.path},
-          {"WAYLAND_DISPLAY", socket},
-          {"PATH", "/usr/bin:/bin"},
-          {"HOME", folder.path},
-          {"XDG_CONFIG_HOME", folder.path + "/config"},
-          {"GALLIUM_DRIVER", "llvmpipe"}};
+  std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path},
+                                            {"WAYLAND_DISPLAY", socket},
+                                            {"PATH", "/usr/bin:/bin"},
+                                            {"HOME", folder.path},
+                                            {"XDG_CONFIG_HOME", folder.path + "/config"},
+                                            {"GALLIUM_DRIVER", "llvmpipe"}};
+  if (!busAddress.empty()) env["DBUS_SESSION_BUS_ADDRESS"] = busAddress;
+  return env;
 }
 
 bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* output) const {
@@ -326,7 +351,8 @@ Screenshot Compositor::Grab(const std::string& output) const {
 }
 
 bool VirtualInput::Start(const Compositor& compositor) {
-  return process.Start({VIRTUAL_INPUT_BINARY}, compositor.folder, compositor.ClientEnvironment(), true) &&
+  const char* helper = compositor.kind == CompositorKind::Mutter ? REMOTE_DESKTOP_INPUT_BINARY : VIRTUAL_INPUT_BINARY;
+  return process.Start({helper}, compositor.folder, compositor.ClientEnvironment(), true) &&
          process.ReadLine(kCompositorStartMs) == "ready";
 }
 
@@ -369,6 +395,7 @@ std::string KorvellaWayland() { return KORVELLA_WAYLAND_BINARY; }
 
 void WaylandTest::SetUp() {
   ASSERT_TRUE(Account().error.empty()) << Account().error;
+  compositor.kind = Kind();
   compositor.outputs = Outputs();
   compositor.scale = Scale();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();

@@ -1,7 +1,8 @@
 // What the Wayland end-to-end tests share: a headless compositor of their
-// own (sway, or cage for a compositor without the layer shell) run as an
-// unprivileged user, the program as that user's child process, screenshots
-// with grim, and a virtual keyboard and pointer.
+// own (sway, cage for a compositor without the layer shell, or mutter on a
+// session bus of its own) run as an unprivileged user, the program as that
+// user's child process, screenshots with grim, and a virtual keyboard and
+// pointer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ struct ChildProcess {
   ~ChildProcess() { Reset(); }
 };
 
-enum class CompositorKind { Sway, Cage };
+enum class CompositorKind { Sway, Cage, Mutter };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
@@ -77,8 +78,12 @@ struct Compositor {
   RuntimeFolder folder;
   ChildProcess process;
   std::string socket;  // wayland-N
+  // mutter: its session bus, a dbus-daemon that activates nothing, so that
+  // every process the test starts is one it ends.
+  ChildProcess bus;
+  std::string busAddress;
 
-  // cage runs `cageClient` as its one client; sway runs none.
+  // cage runs `cageClient` as its one client; sway and mutter run none.
   bool Start(const std::vector<std::string>& cageClient = {});
   void Stop();
   ~Compositor() { Stop(); }
@@ -93,7 +98,8 @@ struct Compositor {
 };
 
 // The virtual keyboard and pointer helper, started before the program so
-// that the seat has both devices from the start.
+// that the seat has both devices from the start: virtual_input on sway,
+// remote_desktop_input (the RemoteDesktop D-Bus API) on mutter.
 struct VirtualInput {
   ChildProcess process;
   bool Start(const Compositor& compositor);
@@ -123,6 +129,7 @@ constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not nois
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  virtual CompositorKind Kind() const { return CompositorKind::Sway; }
   virtual int Outputs() const { return 1; }
   virtual int Scale() const { return 1; }
   int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }

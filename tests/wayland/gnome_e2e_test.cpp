@@ -1,0 +1,63 @@
+// korvella-wayland against headless mutter, GNOME's compositor, which has
+// no layer shell: the saver is a full-screen toplevel there. Input comes
+// through the RemoteDesktop D-Bus API; that the saver draws is seen by
+// counting its buffer swaps, as mutter has no screenshot tool of its own.
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "wayland_harness.h"
+
+namespace {
+
+constexpr int kDrawnSwaps = 20;  // the window is full screen and under the pointer by then
+
+class MutterE2E : public WaylandTest {
+ protected:
+  CompositorKind Kind() const override { return CompositorKind::Mutter; }
+
+  bool LaunchCounted(const std::vector<std::string>& args) {
+    unlink(SwapFile().c_str());
+    std::map<std::string, std::string> env = compositor.ClientEnvironment();
+    env["LD_PRELOAD"] = SWAP_COUNTER_LIBRARY;
+    env["SWAP_COUNT_FILE"] = SwapFile();
+    std::vector<std::string> command = {KorvellaWayland()};
+    command.insert(command.end(), args.begin(), args.end());
+    return korvella.Start(command, compositor.folder, env);
+  }
+  unsigned long Swaps() const {
+    unsigned long swaps = 0;
+    std::ifstream(SwapFile()) >> swaps;
+    return swaps;
+  }
+  std::string SwapFile() const { return compositor.folder.path + "/swaps"; }
+};
+
+// While mutter makes the window full screen it says the pointer entered
+// where it was over the window before it grew, some pixels away from where
+// it is: a rest taken from that made the next 2-pixel move close the saver
+// in most runs. Twenty runs, each with the pointer resting somewhere else.
+TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
+  int falseCloses = 0;
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ASSERT_TRUE(input.Send("place " + std::to_string(100 + 37 * run) + " " + std::to_string(80 + 23 * run) +
+                           " 1024 768"));
+    ASSERT_TRUE(LaunchCounted({"/s"}));
+    ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs));
+    ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+    ASSERT_TRUE(input.Send("move 2 1"));
+    ASSERT_TRUE(input.Send("move -2 2"));
+    if (korvella.WaitExit(700)) {
+      ++falseCloses;
+      continue;
+    }
+    ASSERT_TRUE(input.Send("move 60 40"));
+    ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << "a large move did not close the saver";
+    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  }
+  EXPECT_EQ(falseCloses, 0) << "of 20 runs closed on a 2-pixel move";
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The keyboard and pointer of a mutter or gnome-shell session for the
+// tests, through the RemoteDesktop D-Bus API on the session bus: the same
+// commands as virtual_input (move, click, key; place X Y W H puts the
+// pointer at X, Y by relative moves from the top left corner, as a session
+// without a screen cast has no absolute motion). The session lives as long
+// as this process holds its bus connection. Prints "ready" once its devices
+// exist and "ok" after each command the compositor took.
+#include <gio/gio.h>
+#include <linux/input-event-codes.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kService = "org.gnome.Mutter.RemoteDesktop";
+constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
+constexpr int kCallMs = 10000;
+
+GDBusConnection* bus = nullptr;
+const char* sessionPath = nullptr;
+
+bool Call(const char* path, const char* interface, const char* method, GVariant* args, GVariant** reply = nullptr) {
+  GError* error = nullptr;
+  GVariant* result = g_dbus_connection_call_sync(bus, kService, path, interface, method, args, nullptr,
+                                                 G_DBUS_CALL_FLAGS_NONE, kCallMs, nullptr, &error);
+  if (!result) {
+    std::fprintf(stderr, "remote_desktop_input: %s: %s\n", method, error->message);
+    g_error_free(error);
+    return false;
+  }
+  if (reply)
+    *reply = result;
+  else
+    g_variant_unref(result);
+  return true;
+}
+
+bool Move(double dx, double dy) {
+  return Call(sessionPath, kSession, "NotifyPointerMotionRelative", g_variant_new("(dd)", dx, dy));
+}
+
+bool Button(bool down) {
+  return Call(sessionPath, kSession, "NotifyPointerButton", g_variant_new("(ib)", BTN_LEFT, down));
+}
+
+bool Key(unsigned code, bool down) {
+  return Call(sessionPath, kSession, "NotifyKeyboardKeycode", g_variant_new("(ub)", code, down));
+}
+
+// The service is there once the compositor has started its D-Bus side.
+bool StartSession() {
+  for (int tries = 0; tries < 200; ++tries) {
+    GVariant* reply = nullptr;
+    GError* error = nullptr;
+    reply = g_dbus_connection_call_sync(bus, kService, "/org/gnome/Mutter/RemoteDesktop",
+                                        "org.gnome.Mutter.RemoteDesktop", "CreateSession", nullptr,
+                                        G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, kCallMs, nullptr, &error);
+    if (reply) {
+      g_variant_get(reply, "(o)", &sessionPath);
+      g_variant_unref(reply);
+      return Call(sessionPath, kSession, "Start", nullptr);
+    }
+    g_error_free(error);
+    g_usleep(50000);
+  }
+  std::fputs("remote_desktop_input: no RemoteDesktop service on the session bus\n", stderr);
+  return false;
+}
+
+}  // namespace
+
+int main() {
+  GError* error = nullptr;
+  bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    std::fprintf(stderr, "remote_desktop_input: no session bus: %s\n", error->message);
+    return 1;
+  }
+  // The devices appear on their first use: a shift tap and a move make
+  // both, so that no test's first key or move is lost.
+  if (!StartSession() || !Key(KEY_LEFTSHIFT, true) || !Key(KEY_LEFTSHIFT, false) || !Move(1, 1)) return 1;
+  std::puts("ready");
+  std::fflush(stdout);
+
+  char line[256];
+  while (std::fgets(line, sizeof line, stdin)) {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool done = false;
+    if (std::sscanf(line, "place %d %d %d %d", &x, &y, &w, &h) == 4)
+      done = Move(-100000, -100000) && Move(x, y);
+    else if (std::sscanf(line, "move %d %d", &x, &y) == 2)
+      done = Move(x, y);
+    else if (std::strncmp(line, "click", 5) == 0)
+      done = Button(true) && Button(false);
+    else if (std::strncmp(line, "key", 3) == 0)
+      done = Key(KEY_X, true) && Key(KEY_X, false);
+    else
+      std::fprintf(stderr, "remote_desktop_input: unknown command: %s", line);
+    if (!done) return 1;
+    std::puts("ok");
+    std::fflush(stdout);
+  }
+  Call(sessionPath, kSession, "Stop", nullptr);
+  return 0;
+}
