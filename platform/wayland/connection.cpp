@@ -259,14 +259,16 @@ bool DispatchPending() {
   return true;
 }
 
-void WaitForWork(int timeoutMs) {
+void WaitForWork(int timeoutMs, pollfd* others, int otherCount) {
   wl_display* d = host.display;
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) break;
   wl_display_flush(d);
-  pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
-  int count = StopSignalFd() >= 0 ? 2 : 1;
-  int ready = poll(fds, count, timeoutMs);
+  pollfd fds[2 + kMaxOtherFds] = {{wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+  otherCount = std::min(otherCount, kMaxOtherFds);
+  for (int i = 0; i < otherCount; ++i) fds[2 + i] = others[i];
+  int ready = poll(fds, 2 + otherCount, timeoutMs);  // a stop fd of -1 is skipped
+  for (int i = 0; i < otherCount; ++i) others[i].revents = fds[2 + i].revents;
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
     wl_display_read_events(d);
   else

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <EGL/egl.h>
+#include <poll.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
@@ -135,8 +136,10 @@ void SayFailure();  // the line Fail held back
 // Reads and dispatches what the compositor sent, without blocking; false
 // once the connection is gone (Fail has been called).
 bool DispatchPending();
-// Waits for the compositor, a stop signal or timeoutMs (-1: no limit).
-void WaitForWork(int timeoutMs);
+// Waits for the compositor, a stop signal, one of `others` (their revents
+// set) or timeoutMs (-1: no limit).
+constexpr int kMaxOtherFds = 16;
+void WaitForWork(int timeoutMs, pollfd* others = nullptr, int otherCount = 0);
 void DisconnectDisplay();
 Output* OutputOfSurface(wl_surface* surface);
 
@@ -183,4 +186,14 @@ bool FollowIdleParent();
 // The saver takes the lock for its life; false when another saver holds
 // it. Without a runtime folder or a lock file the saver runs unguarded.
 bool TakeSaverLock();
+
+// ---- gnome_idle.cpp: --idle through GNOME's IdleMonitor on the session bus,
+// for a compositor without an idle protocol
+// Watches for `timeoutMs` of idleness: *idle is set when it has lasted that
+// long and cleared on activity. False when the session bus has no
+// IdleMonitor (not GNOME).
+bool WatchGnomeIdle(std::uint32_t timeoutMs, bool* idle);
+bool WatchingGnomeIdle();
+// WaitForWork, with the session bus's messages handled too.
+void WaitForWorkAndBus(int timeoutMs);
 bool AnotherSaverShows();  // --idle: tried and let go at once

@@ -1,7 +1,9 @@
 // korvella-wayland against headless mutter, GNOME's compositor, which has
-// no layer shell: the saver is a full-screen toplevel there. Input comes
+// no layer shell and no idle protocol: the saver is a full-screen toplevel
+// there, and --idle waits on the session bus's IdleMonitor. Input comes
 // through the RemoteDesktop D-Bus API; that the saver draws is seen by
 // counting its buffer swaps, as mutter has no screenshot tool of its own.
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -58,6 +60,30 @@ TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
     EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
   }
   EXPECT_EQ(falseCloses, 0) << "of 20 runs closed on a 2-pixel move";
+}
+
+// --idle 2 through IdleMonitor: nothing for 1.6 s, fireworks after 2 s of
+// no input; a key ends the run while the program waits on, and the next
+// idle period starts the next run.
+TEST_F(MutterE2E, IdleStartsThroughIdleMonitorAndWaitsAgainAfterAKey) {
+  ASSERT_TRUE(input.Send("move 1 0"));
+  ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs))
+      << "no run after 2 s of idleness; " << korvella.Stderr();
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+
+  // The run's count goes on in the removed file: a new one is the next run's.
+  unlink(SwapFile().c_str());
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "the next run came before the next idle period";
+  EXPECT_TRUE(PollUntil([&] { return Swaps() > 0; }, kStartMs))
+      << "no next run: the key did not end the first, or the wait did not go on; " << korvella.Stderr();
+
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(5000));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+  EXPECT_EQ(korvella.Stderr().find("idle"), std::string::npos) << korvella.Stderr();
 }
 
 }  // namespace
