@@ -1,6 +1,7 @@
-// korvella-wayland against headless mutter, GNOME's compositor, which has
-// no layer shell and no idle protocol: the saver is a full-screen toplevel
-// there, and --idle waits on the session bus's IdleMonitor. Input comes
+// korvella-wayland against headless mutter, GNOME's compositor, and
+// gnome-shell on it, which have no layer shell and no idle protocol: the
+// saver is a full-screen toplevel there, and --idle waits on the session
+// bus's IdleMonitor. Input comes
 // through the RemoteDesktop D-Bus API; that the saver draws is seen by
 // counting its buffer swaps, as mutter has no screenshot tool of its own.
 #include <signal.h>
@@ -18,6 +19,13 @@ constexpr int kDrawnSwaps = 20;  // the window is full screen and under the poin
 class MutterE2E : public WaylandTest {
  protected:
   CompositorKind Kind() const override { return CompositorKind::Mutter; }
+  void SetUp() override {
+    WaylandTest::SetUp();
+    // gnome-shell starts in the Overview.
+    if (Kind() == CompositorKind::GnomeShell) {
+      ASSERT_TRUE(input.Send("escape"));
+    }
+  }
 
   bool LaunchCounted(const std::vector<std::string>& args) {
     unlink(SwapFile().c_str());
@@ -65,7 +73,12 @@ TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
 // --idle 2 through IdleMonitor: nothing for 1.6 s, fireworks after 2 s of
 // no input; a key ends the run while the program waits on, and the next
 // idle period starts the next run.
-TEST_F(MutterE2E, IdleStartsThroughIdleMonitorAndWaitsAgainAfterAKey) {
+class GnomeIdle : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  CompositorKind Kind() const override { return GetParam(); }
+};
+
+TEST_P(GnomeIdle, StartsThroughIdleMonitorAndWaitsAgainAfterAKey) {
   ASSERT_TRUE(input.Send("move 1 0"));
   ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
   EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
@@ -85,5 +98,10 @@ TEST_F(MutterE2E, IdleStartsThroughIdleMonitorAndWaitsAgainAfterAKey) {
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
   EXPECT_EQ(korvella.Stderr().find("idle"), std::string::npos) << korvella.Stderr();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeIdle, ::testing::Values(CompositorKind::Mutter, CompositorKind::GnomeShell),
+                         [](const auto& info) {
+                           return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
+                         });
 
 }  // namespace

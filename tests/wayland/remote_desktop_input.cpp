@@ -1,6 +1,7 @@
 // The keyboard and pointer of a mutter or gnome-shell session for the
 // tests, through the RemoteDesktop D-Bus API on the session bus: the same
-// commands as virtual_input (move, click, key; place X Y W H puts the
+// commands as virtual_input (move, click, key, and escape, Escape until
+// gnome-shell has left the Overview it starts in; place X Y W H puts the
 // pointer at X, Y by relative moves from the top left corner, as a session
 // without a screen cast has no absolute motion). The session lives as long
 // as this process holds its bus connection. Prints "ready" once its devices
@@ -48,9 +49,42 @@ bool Key(unsigned code, bool down) {
   return Call(sessionPath, kSession, "NotifyKeyboardKeycode", g_variant_new("(ub)", code, down));
 }
 
-// The service is there once the compositor has started its D-Bus side.
+// Whether gnome-shell shows its Overview: 1 yes, 0 no, -1 it cannot say
+// yet (its D-Bus side is not up).
+int OverviewActive() {
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.gnome.Shell", "OverviewActive"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
+      kCallMs, nullptr, nullptr);
+  if (!reply) return -1;
+  GVariant* value = nullptr;
+  g_variant_get(reply, "(v)", &value);
+  const int active = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) ? g_variant_get_boolean(value) : -1;
+  g_variant_unref(value);
+  g_variant_unref(reply);
+  return active;
+}
+
+// The shell shows the Overview as its start-up animation ends, which may
+// be after its D-Bus side is up: wait for it to show, then Escape until it
+// has gone.
+bool LeaveOverview() {
+  bool shown = false;
+  for (int tries = 0; tries < 120; ++tries) {
+    const int active = OverviewActive();
+    if (active == 1) shown = true;
+    if (shown && active == 0) return true;
+    if (shown && (!Key(KEY_ESC, true) || !Key(KEY_ESC, false))) return false;
+    g_usleep(250000);
+  }
+  std::fputs(shown ? "remote_desktop_input: the Overview stays\n" : "remote_desktop_input: no Overview\n", stderr);
+  return false;
+}
+
+// The service is there once the compositor has started its D-Bus side
+// (gnome-shell on a busy machine: many seconds).
 bool StartSession() {
-  for (int tries = 0; tries < 200; ++tries) {
+  for (int tries = 0; tries < 600; ++tries) {
     GVariant* reply = nullptr;
     GError* error = nullptr;
     reply = g_dbus_connection_call_sync(bus, kService, "/org/gnome/Mutter/RemoteDesktop",
@@ -95,6 +129,8 @@ int main() {
       done = Button(true) && Button(false);
     else if (std::strncmp(line, "key", 3) == 0)
       done = Key(KEY_X, true) && Key(KEY_X, false);
+    else if (std::strncmp(line, "escape", 6) == 0)
+      done = LeaveOverview();
     else
       std::fprintf(stderr, "remote_desktop_input: unknown command: %s", line);
     if (!done) return 1;

@@ -248,7 +248,7 @@ bool StartSessionBus(Compositor& c) {
 
 bool Compositor::Start(const std::vector<std::string>& cageClient) {
   if (!Account().error.empty() || !folder.Make()) return false;
-  if (kind == CompositorKind::Mutter && !StartSessionBus(*this)) return false;
+  if (Gnome() && !StartSessionBus(*this)) return false;
   std::map<std::string, std::string> env = {
       {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
       {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
@@ -268,10 +268,11 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
                              "output HEADLESS-2 resolution 800x600 position "
                           << 1024 / scale << " 0\n";
     args = {SWAY_BINARY, "-c", config};
-  } else if (kind == CompositorKind::Mutter) {
+  } else if (Gnome()) {
     env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
            {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
-    args = {MUTTER_BINARY, "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+    if (kind == CompositorKind::GnomeShell) env["DBUS_SYSTEM_BUS_ADDRESS"] = busAddress;
+    args = {kind == CompositorKind::Mutter ? MUTTER_BINARY : GNOME_SHELL_BINARY, "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
             "--wayland-display", "wayland-1"};
   } else {
     args = {CAGE_BINARY, "--"};
@@ -351,16 +352,16 @@ Screenshot Compositor::Grab(const std::string& output) const {
 }
 
 bool VirtualInput::Start(const Compositor& compositor) {
-  const char* helper = compositor.kind == CompositorKind::Mutter ? REMOTE_DESKTOP_INPUT_BINARY : VIRTUAL_INPUT_BINARY;
+  const char* helper = compositor.Gnome() ? REMOTE_DESKTOP_INPUT_BINARY : VIRTUAL_INPUT_BINARY;
   return process.Start({helper}, compositor.folder, compositor.ClientEnvironment(), true) &&
-         process.ReadLine(kCompositorStartMs) == "ready";
+         process.ReadLine(kStartMs) == "ready";
 }
 
 bool VirtualInput::Send(const std::string& command) {
   const std::string line = command + "\n";
   if (process.stdinFd < 0 || write(process.stdinFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     return false;
-  return process.ReadLine(5000) == "ok";
+  return process.ReadLine(kStartMs) == "ok";
 }
 
 bool PollUntil(const std::function<bool()>& done, int timeoutMs) {

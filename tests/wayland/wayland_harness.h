@@ -66,7 +66,8 @@ struct ChildProcess {
   ~ChildProcess() { Reset(); }
 };
 
-enum class CompositorKind { Sway, Cage, Mutter };
+// mutter is GNOME's compositor alone; gnome-shell is GNOME's desktop on it.
+enum class CompositorKind { Sway, Cage, Mutter, GnomeShell };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
@@ -78,12 +79,14 @@ struct Compositor {
   RuntimeFolder folder;
   ChildProcess process;
   std::string socket;  // wayland-N
-  // mutter: its session bus, a dbus-daemon that activates nothing, so that
-  // every process the test starts is one it ends.
+  // mutter and gnome-shell: their session bus, a dbus-daemon that
+  // activates nothing, so that every process the test starts is one it
+  // ends (gnome-shell takes it for its system bus too).
   ChildProcess bus;
   std::string busAddress;
 
-  // cage runs `cageClient` as its one client; sway and mutter run none.
+  // cage runs `cageClient` as its one client; the others run none.
+  bool Gnome() const { return kind == CompositorKind::Mutter || kind == CompositorKind::GnomeShell; }
   bool Start(const std::vector<std::string>& cageClient = {});
   void Stop();
   ~Compositor() { Stop(); }
@@ -99,7 +102,8 @@ struct Compositor {
 
 // The virtual keyboard and pointer helper, started before the program so
 // that the seat has both devices from the start: virtual_input on sway,
-// remote_desktop_input (the RemoteDesktop D-Bus API) on mutter.
+// remote_desktop_input (the RemoteDesktop D-Bus API) on mutter and
+// gnome-shell.
 struct VirtualInput {
   ChildProcess process;
   bool Start(const Compositor& compositor);
