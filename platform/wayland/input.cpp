@@ -1,6 +1,7 @@
-// The seat's keyboard and pointer: any key, button or wheel turn, or the
-// pointer moving beyond the close rule, ends a full-screen run; the cursor
-// is hidden over the saver's surfaces.
+// The seat's keyboard and pointer: any key, button or wheel turn, the
+// pointer moving beyond the close rule, or (for a window) the keyboard
+// going to another window, ends a full-screen run; the cursor is hidden
+// over the saver's surfaces.
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,7 +105,16 @@ const wl_pointer_listener kPointerListener = {OnEnter,  OnLeave,      OnMotion, 
 
 void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
 void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// Where the saver is a window among others (no layer shell), another
+// window taking the keyboard from it ends the run, as a program's window
+// that takes the focus ends the saver on Windows: a dialog or a window
+// that asks for the user would otherwise show over the fireworks, or sit
+// under them holding the keys. A window that comes above without the focus
+// (a notification) goes unseen: nothing tells a client it is covered.
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
+  HostWindow* w = host.saverWindow;
+  if (w && w->toplevel && surface && surface == w->surface) RequestClose();
+}
 // Keys held when the saver appears come with the enter event and do not
 // count; a key pressed afterwards does, whichever one.
 void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {

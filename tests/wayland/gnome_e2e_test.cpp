@@ -73,6 +73,32 @@ TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
 // --idle 2 through IdleMonitor: nothing for 1.6 s, fireworks after 2 s of
 // no input; a key ends the run while the program waits on, and the next
 // idle period starts the next run.
+class GnomeDesktop : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  CompositorKind Kind() const override { return GetParam(); }
+};
+
+// A window that takes the keyboard from the saver ends it, status 0: here
+// the settings dialog, a GTK window that GNOME gives the focus.
+TEST_P(GnomeDesktop, AWindowThatTakesTheFocusEndsTheRun) {
+  ASSERT_TRUE(LaunchCounted({"/s"}));
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs));
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+  EXPECT_FALSE(korvella.WaitExit(700)) << "ended before any window came: " << korvella.Stderr();
+  ChildProcess dialog;
+  ASSERT_TRUE(dialog.Start({KorvellaWayland(), "/c"}, compositor.folder, compositor.ClientEnvironment()));
+  EXPECT_TRUE(korvella.WaitExit(kStartMs)) << "the saver stayed while another window had the keys";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  EXPECT_TRUE(dialog.Running()) << dialog.Stderr();
+  dialog.Signal(SIGTERM);
+  EXPECT_TRUE(dialog.WaitExit(5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeDesktop, ::testing::Values(CompositorKind::Mutter, CompositorKind::GnomeShell),
+                         [](const auto& info) {
+                           return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
+                         });
+
 class GnomeIdle : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
  protected:
   CompositorKind Kind() const override { return GetParam(); }

@@ -5,7 +5,8 @@
 // pointer at X, Y by relative moves from the top left corner, as a session
 // without a screen cast has no absolute motion). The session lives as long
 // as this process holds its bus connection. Prints "ready" once its devices
-// exist and "ok" after each command the compositor took.
+// exist and "ok" after each command the compositor took. With
+// --gnome-shell it first waits for the shell to have started.
 #include <gio/gio.h>
 #include <linux/input-event-codes.h>
 
@@ -65,19 +66,25 @@ int OverviewActive() {
   return active;
 }
 
-// The shell shows the Overview as its start-up animation ends, which may
-// be after its D-Bus side is up: wait for it to show, then Escape until it
-// has gone.
-bool LeaveOverview() {
-  bool shown = false;
-  for (int tries = 0; tries < 120; ++tries) {
-    const int active = OverviewActive();
-    if (active == 1) shown = true;
-    if (shown && active == 0) return true;
-    if (shown && (!Key(KEY_ESC, true) || !Key(KEY_ESC, false))) return false;
+// gnome-shell has started once it shows the Overview, as its start-up
+// animation ends. A remote desktop session begun before that could stop
+// the shell's start on a busy machine.
+bool WaitForShell() {
+  for (int tries = 0; tries < 240; ++tries) {
+    if (OverviewActive() == 1) return true;
     g_usleep(250000);
   }
-  std::fputs(shown ? "remote_desktop_input: the Overview stays\n" : "remote_desktop_input: no Overview\n", stderr);
+  std::fputs("remote_desktop_input: gnome-shell never showed its Overview\n", stderr);
+  return false;
+}
+
+bool LeaveOverview() {
+  for (int tries = 0; tries < 120; ++tries) {
+    if (OverviewActive() == 0) return true;
+    if (!Key(KEY_ESC, true) || !Key(KEY_ESC, false)) return false;
+    g_usleep(250000);
+  }
+  std::fputs("remote_desktop_input: the Overview stays\n", stderr);
   return false;
 }
 
@@ -104,7 +111,8 @@ bool StartSession() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool shell = argc > 1 && std::strcmp(argv[1], "--gnome-shell") == 0;
   GError* error = nullptr;
   bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
@@ -113,7 +121,7 @@ int main() {
   }
   // The devices appear on their first use: a shift tap and a move make
   // both, so that no test's first key or move is lost.
-  if (!StartSession() || !Key(KEY_LEFTSHIFT, true) || !Key(KEY_LEFTSHIFT, false) || !Move(1, 1)) return 1;
+  if ((shell && !WaitForShell()) || !StartSession() || !Key(KEY_LEFTSHIFT, true) || !Key(KEY_LEFTSHIFT, false) || !Move(1, 1)) return 1;
   std::puts("ready");
   std::fflush(stdout);
 

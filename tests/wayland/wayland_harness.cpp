@@ -353,8 +353,10 @@ Screenshot Compositor::Grab(const std::string& output) const {
 
 bool VirtualInput::Start(const Compositor& compositor) {
   const char* helper = compositor.Gnome() ? REMOTE_DESKTOP_INPUT_BINARY : VIRTUAL_INPUT_BINARY;
-  return process.Start({helper}, compositor.folder, compositor.ClientEnvironment(), true) &&
-         process.ReadLine(kStartMs) == "ready";
+  std::vector<std::string> args = {helper};
+  if (compositor.kind == CompositorKind::GnomeShell) args.push_back("--gnome-shell");
+  return process.Start(args, compositor.folder, compositor.ClientEnvironment(), true) &&
+         process.ReadLine(2 * kStartMs) == "ready";
 }
 
 bool VirtualInput::Send(const std::string& command) {
@@ -400,7 +402,7 @@ void WaylandTest::SetUp() {
   compositor.outputs = Outputs();
   compositor.scale = Scale();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
-  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr();
+  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
 }
 
