@@ -26,28 +26,12 @@ class MutterE2E : public WaylandTest {
       ASSERT_TRUE(input.Send("escape"));
     }
   }
-
-  bool LaunchCounted(const std::vector<std::string>& args) {
-    unlink(SwapFile().c_str());
-    std::map<std::string, std::string> env = compositor.ClientEnvironment();
-    env["LD_PRELOAD"] = SWAP_COUNTER_LIBRARY;
-    env["SWAP_COUNT_FILE"] = SwapFile();
-    std::vector<std::string> command = {KorvellaWayland()};
-    command.insert(command.end(), args.begin(), args.end());
-    return korvella.Start(command, compositor.folder, env);
-  }
-  unsigned long Swaps() const {
-    unsigned long swaps = 0;
-    std::ifstream(SwapFile()) >> swaps;
-    return swaps;
-  }
-  std::string SwapFile() const { return compositor.folder.path + "/swaps"; }
 };
 
-// While mutter makes the window full screen it says the pointer entered
-// where it was over the window before it grew, some pixels away from where
-// it is: a rest taken from that made the next 2-pixel move close the saver
-// in most runs. Twenty runs, each with the pointer resting somewhere else.
+// While mutter animates the new window (it grows from its middle) it says
+// the pointer entered, and moved, some pixels away from where it is: a rest
+// taken from the enter made the next 2-pixel move close the saver in every
+// run. Twenty runs, each with the pointer resting somewhere else.
 TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
   int falseCloses = 0;
   for (int run = 0; run < 20; ++run) {

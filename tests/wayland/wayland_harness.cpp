@@ -412,6 +412,22 @@ bool WaylandTest::Launch(const std::vector<std::string>& args) {
   return korvella.Start(command, compositor.folder, compositor.ClientEnvironment());
 }
 
+bool WaylandTest::LaunchCounted(const std::vector<std::string>& args) {
+  unlink(SwapFile().c_str());
+  std::map<std::string, std::string> env = compositor.ClientEnvironment();
+  env["LD_PRELOAD"] = SWAP_COUNTER_LIBRARY;
+  env["SWAP_COUNT_FILE"] = SwapFile();
+  std::vector<std::string> command = {KorvellaWayland()};
+  command.insert(command.end(), args.begin(), args.end());
+  return korvella.Start(command, compositor.folder, env);
+}
+
+unsigned long WaylandTest::Swaps() const {
+  unsigned long swaps = 0;
+  std::ifstream(SwapFile()) >> swaps;
+  return swaps;
+}
+
 ::testing::AssertionResult WaylandTest::ShowsFireworks(const std::string& output, int timeoutMs) {
   Screenshot first;
   if (!PollUntil([&] { return (first = compositor.Grab(output)).CountColoured(kTextBottom) > kFireworks; },

@@ -141,6 +141,12 @@ class WaylandTest : public ::testing::Test {
   // Fireworks on the output: coloured pixels below the rate text, in two
   // screenshots that differ.
   ::testing::AssertionResult ShowsFireworks(const std::string& output = "", int timeoutMs = kStartMs);
+  // Launch, with the swaps counted (korvella_egl_swap_counter preloaded):
+  // how many frames the run has drawn, where no screenshot can say, or
+  // whether it draws at all.
+  bool LaunchCounted(const std::vector<std::string>& args);
+  unsigned long Swaps() const;
+  std::string SwapFile() const { return compositor.folder.path + "/swaps"; }
 
   Compositor compositor;
   VirtualInput input;
