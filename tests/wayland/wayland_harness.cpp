@@ -248,7 +248,7 @@ bool StartSessionBus(Compositor& c) {
 
 bool Compositor::Start(const std::vector<std::string>& cageClient) {
   if (!Account().error.empty() || !folder.Make()) return false;
-  if (Gnome() && !StartSessionBus(*this)) return false;
+  if (OwnBus() && !StartSessionBus(*this)) return false;
   std::map<std::string, std::string> env = {
       {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
       {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
@@ -268,6 +268,19 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
                              "output HEADLESS-2 resolution 800x600 position "
                           << 1024 / scale << " 0\n";
     args = {SWAY_BINARY, "-c", config};
+  } else if (kind == CompositorKind::Kwin) {
+    // A copy does not carry the original's file capability.
+    const std::string copy = folder.path + "/kwin_wayland";
+    {
+      std::ifstream from(KWIN_BINARY, std::ios::binary);
+      std::ofstream to(copy, std::ios::binary);
+      to << from.rdbuf();
+    }
+    if (chmod(copy.c_str(), 0755) != 0) return false;
+    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
+    args = {copy, "--virtual", "--width", "1024", "--height", "768", "--output-count", std::to_string(outputs),
+            "--socket", "wayland-1"};
   } else if (Gnome()) {
     env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
            {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
@@ -402,6 +415,7 @@ void WaylandTest::SetUp() {
   compositor.outputs = Outputs();
   compositor.scale = Scale();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
+  if (compositor.kind == CompositorKind::Kwin) return;
   ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
 }

@@ -67,7 +67,10 @@ struct ChildProcess {
 };
 
 // mutter is GNOME's compositor alone; gnome-shell is GNOME's desktop on it.
-enum class CompositorKind { Sway, Cage, Mutter, GnomeShell };
+// KWin is KDE Plasma's, run from a copy of its binary without the file
+// capability the installed one carries (a process outside that capability's
+// bounding set cannot start the original).
+enum class CompositorKind { Sway, Cage, Mutter, GnomeShell, Kwin };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
@@ -79,7 +82,7 @@ struct Compositor {
   RuntimeFolder folder;
   ChildProcess process;
   std::string socket;  // wayland-N
-  // mutter and gnome-shell: their session bus, a dbus-daemon that
+  // mutter, gnome-shell and KWin: their session bus, a dbus-daemon that
   // activates nothing, so that every process the test starts is one it
   // ends (gnome-shell takes it for its system bus too).
   ChildProcess bus;
@@ -87,6 +90,7 @@ struct Compositor {
 
   // cage runs `cageClient` as its one client; the others run none.
   bool Gnome() const { return kind == CompositorKind::Mutter || kind == CompositorKind::GnomeShell; }
+  bool OwnBus() const { return Gnome() || kind == CompositorKind::Kwin; }
   bool Start(const std::vector<std::string>& cageClient = {});
   void Stop();
   ~Compositor() { Stop(); }
@@ -129,7 +133,8 @@ constexpr int kTextBottom = 60;  // the rate text sits in the top left corner
 constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not noise
 
 // A headless sway with the virtual devices, the pointer resting in the
-// middle of the first output, and the program: every end-to-end test's start.
+// middle of the first output, and the program: every end-to-end test's start
+// (on KWin, no input devices yet).
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override;
