@@ -20,7 +20,7 @@ if [ "${1:-}" = "--test" ]; then
   # screenshots, keys, idleness.
   packages+=(sway grim wtype swayidle cage xwayland)
   # GNOME's compositor and desktop, and KDE Plasma's, on a session bus of the test's own.
-  packages+=(mutter gnome-shell kwin-wayland dbus-daemon)
+  packages+=(mutter gnome-shell kwin-wayland plasma-wayland-protocols dbus-daemon)
   # The Windows build's tests run under wine (64-bit only) on Xvfb.
   packages+=("${windows[@]}" wine wine64 unzip)
 fi

@@ -1,7 +1,8 @@
 // korvella-wayland against KWin, KDE Plasma's compositor, on its virtual
-// backend: --idle through ext_idle_notifier_v1, which KWin offers besides
-// the older KDE idle protocol and the saver takes first. That the saver
-// draws is seen by its swap count.
+// backend: closing on input (through KWin's fake input protocol) but not on
+// a jiggle, and --idle through ext_idle_notifier_v1, which KWin offers
+// besides the older KDE idle protocol and the saver takes first. That the
+// saver draws is seen by its swap count.
 #include <signal.h>
 
 #include <string>
@@ -14,6 +15,23 @@ class KwinE2E : public WaylandTest {
  protected:
   CompositorKind Kind() const override { return CompositorKind::Kwin; }
 };
+
+class KwinCloses : public KwinE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KwinCloses, OnInputButNotOnAJiggle) {
+  ASSERT_TRUE(LaunchCounted({"/s"}));
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= 20 || !korvella.Running(); }, kStartMs));
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+  ASSERT_TRUE(input.Send("move 2 1"));
+  ASSERT_TRUE(input.Send("move -2 2"));
+  EXPECT_FALSE(korvella.WaitExit(1000)) << "closed on a 2-pixel move; " << korvella.Stderr();
+  ASSERT_TRUE(input.Send(GetParam()));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << GetParam() << " did not close the saver in time";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, KwinCloses, ::testing::Values("key", "click", "move 60 40"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "key" : info.index == 1 ? "button" : "motion"); });
 
 TEST_F(KwinE2E, IdleStartsARunAfterTheIdlePeriod) {
   ASSERT_TRUE(LaunchCounted({"--idle", "2"}));

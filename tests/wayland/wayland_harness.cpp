@@ -277,8 +277,9 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
       to << from.rdbuf();
     }
     if (chmod(copy.c_str(), 0755) != 0) return false;
+    // Any client may use the fake input protocol, the tests' keyboard and pointer.
     env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
-           {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"}};
     args = {copy, "--virtual", "--width", "1024", "--height", "768", "--output-count", std::to_string(outputs),
             "--socket", "wayland-1"};
   } else if (Gnome()) {
@@ -365,7 +366,9 @@ Screenshot Compositor::Grab(const std::string& output) const {
 }
 
 bool VirtualInput::Start(const Compositor& compositor) {
-  const char* helper = compositor.Gnome() ? REMOTE_DESKTOP_INPUT_BINARY : VIRTUAL_INPUT_BINARY;
+  const char* helper = compositor.Gnome()                        ? REMOTE_DESKTOP_INPUT_BINARY
+                       : compositor.kind == CompositorKind::Kwin ? FAKE_INPUT_BINARY
+                                                                 : VIRTUAL_INPUT_BINARY;
   std::vector<std::string> args = {helper};
   if (compositor.kind == CompositorKind::GnomeShell) args.push_back("--gnome-shell");
   return process.Start(args, compositor.folder, compositor.ClientEnvironment(), true) &&
@@ -415,7 +418,6 @@ void WaylandTest::SetUp() {
   compositor.outputs = Outputs();
   compositor.scale = Scale();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
-  if (compositor.kind == CompositorKind::Kwin) return;
   ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
 }

@@ -107,7 +107,7 @@ struct Compositor {
 // The virtual keyboard and pointer helper, started before the program so
 // that the seat has both devices from the start: virtual_input on sway,
 // remote_desktop_input (the RemoteDesktop D-Bus API) on mutter and
-// gnome-shell.
+// gnome-shell, fake_input on KWin.
 struct VirtualInput {
   ChildProcess process;
   bool Start(const Compositor& compositor);
@@ -133,8 +133,7 @@ constexpr int kTextBottom = 60;  // the rate text sits in the top left corner
 constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not noise
 
 // A headless sway with the virtual devices, the pointer resting in the
-// middle of the first output, and the program: every end-to-end test's start
-// (on KWin, no input devices yet).
+// middle of the first output, and the program: every end-to-end test's start.
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override;
