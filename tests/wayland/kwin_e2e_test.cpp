@@ -4,6 +4,7 @@
 // besides the older KDE idle protocol and the saver takes first. That the
 // saver draws is seen by its swap count.
 #include <signal.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -33,12 +34,23 @@ TEST_P(KwinCloses, OnInputButNotOnAJiggle) {
 INSTANTIATE_TEST_SUITE_P(Inputs, KwinCloses, ::testing::Values("key", "click", "move 60 40"),
                          [](const auto& info) { return std::string(info.index == 0 ? "key" : info.index == 1 ? "button" : "motion"); });
 
-TEST_F(KwinE2E, IdleStartsARunAfterTheIdlePeriod) {
+// --idle 2: nothing for 1.6 s, a run after 2 s; a key ends it while the
+// program waits on, and the next idle period starts the next run.
+TEST_F(KwinE2E, IdleStartsARunAfterTheIdlePeriodAndWaitsAgainAfterAKey) {
+  ASSERT_TRUE(input.Send("move 1 0"));
   ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
   EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
-  EXPECT_TRUE(PollUntil([&] { return Swaps() >= 20 || !korvella.Running(); }, kStartMs))
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= 20 || !korvella.Running(); }, kStartMs))
       << "no run after 2 s of idleness; " << korvella.Stderr();
-  EXPECT_TRUE(korvella.Running()) << korvella.Stderr();
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+
+  // The run's count goes on in the removed file: a new one is the next run's.
+  unlink(SwapFile().c_str());
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "the next run came before the next idle period";
+  EXPECT_TRUE(PollUntil([&] { return Swaps() > 0; }, kStartMs))
+      << "no next run: the key did not end the first, or the wait did not go on; " << korvella.Stderr();
+
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(5000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
