@@ -17,6 +17,28 @@ class KwinE2E : public WaylandTest {
   CompositorKind Kind() const override { return CompositorKind::Kwin; }
 };
 
+class KwinOutputs : public KwinE2E {
+ protected:
+  int Outputs() const override { return 2; }
+};
+
+// Two outputs: fireworks that change on the first, the second all black,
+// the cursor over it hidden too. KWin's own desktop is black here, but its
+// cursor is not.
+TEST_F(KwinOutputs, FireworksOnOneBlackOnTheOther) {
+  ASSERT_TRUE(input.Send("place 1400 300 2048 768"));
+  const Screenshot desktop = compositor.Grab("Virtual-1");
+  ASSERT_GT(desktop.width, 0);
+  ASSERT_GT(desktop.CountNotBlack(), 0) << "the cursor never shows in a screenshot, so its hiding cannot be seen";
+  ASSERT_TRUE(Launch({"/s"}));
+  EXPECT_TRUE(ShowsFireworks("Virtual-0"));
+  Screenshot black;
+  EXPECT_TRUE(PollUntil([&] { return (black = compositor.Grab("Virtual-1")).width > 0 && black.CountNotBlack() == 0; },
+                        5000))
+      << black.CountNotBlack() << " pixels not black on the second output (the cursor, or the desktop)";
+  EXPECT_EQ(korvella.Stderr(), "");
+}
+
 class KwinCloses : public KwinE2E, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(KwinCloses, OnInputButNotOnAJiggle) {

@@ -277,9 +277,11 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
       to << from.rdbuf();
     }
     if (chmod(copy.c_str(), 0755) != 0) return false;
-    // Any client may use the fake input protocol, the tests' keyboard and pointer.
+    // Any client may use the fake input protocol (the tests' keyboard and
+    // pointer) and take screenshots.
     env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
-           {"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"}};
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"},
+           {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS", "1"}};
     args = {copy, "--virtual", "--width", "1024", "--height", "768", "--output-count", std::to_string(outputs),
             "--socket", "wayland-1"};
   } else if (Gnome()) {
@@ -356,6 +358,10 @@ Screenshot Compositor::Grab(const std::string& output) const {
   std::vector<std::string> args = {GRIM_BINARY, "-t", "ppm"};
   if (!output.empty()) args.insert(args.end(), {"-o", output});
   args.push_back(path);
+  if (kind == CompositorKind::Kwin) {
+    args = {KWIN_SCREENSHOT_BINARY, path};
+    if (!output.empty()) args.push_back(output);
+  }
   ChildProcess grim;
   Screenshot shot;
   if (grim.Start(args, folder, ClientEnvironment()) && grim.WaitExit(kGrimMs) && WIFEXITED(grim.status) &&

@@ -97,7 +97,8 @@ struct Compositor {
   // The environment of a client of this compositor.
   std::map<std::string, std::string> ClientEnvironment() const;
   // A whole-layout or one-output screenshot; empty on failure. Headless
-  // sway draws its cursor into the output, so the cursor is in it.
+  // sway draws its cursor into the output, so the cursor is in it. KWin's
+  // come from kwin_screenshot, with the cursor too.
   Screenshot Grab(const std::string& output = "") const;
   // Runs swaymsg; true when it succeeded, with what it printed in output.
   bool Swaymsg(const std::vector<std::string>& args, std::string* output = nullptr) const;
