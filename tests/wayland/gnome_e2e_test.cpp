@@ -89,23 +89,8 @@ class GnomeIdle : public MutterE2E, public ::testing::WithParamInterface<Composi
 };
 
 TEST_P(GnomeIdle, StartsThroughIdleMonitorAndWaitsAgainAfterAKey) {
-  ASSERT_TRUE(input.Send("move 1 0"));
-  ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
-  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
-  ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs))
-      << "no run after 2 s of idleness; " << korvella.Stderr();
-  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
-
-  // The run's count goes on in the removed file: a new one is the next run's.
-  unlink(SwapFile().c_str());
-  ASSERT_TRUE(input.Send("key"));
-  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "the next run came before the next idle period";
-  EXPECT_TRUE(PollUntil([&] { return Swaps() > 0; }, kStartMs))
-      << "no next run: the key did not end the first, or the wait did not go on; " << korvella.Stderr();
-
-  korvella.Signal(SIGTERM);
-  ASSERT_TRUE(korvella.WaitExit(5000));
-  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+  ExpectIdleRunsAndWaitsAgain(kDrawnSwaps);
+  // Each run says it is a window; nothing about idleness.
   EXPECT_EQ(korvella.Stderr().find("idle"), std::string::npos) << korvella.Stderr();
 }
 

@@ -4,7 +4,6 @@
 // besides the older KDE idle protocol and the saver takes first. That the
 // saver draws is seen by its swap count.
 #include <signal.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -59,23 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, KwinCloses, ::testing::Values("key", "click", "
 // --idle 2: nothing for 1.6 s, a run after 2 s; a key ends it while the
 // program waits on, and the next idle period starts the next run.
 TEST_F(KwinE2E, IdleStartsARunAfterTheIdlePeriodAndWaitsAgainAfterAKey) {
-  ASSERT_TRUE(input.Send("move 1 0"));
-  ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
-  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
-  ASSERT_TRUE(PollUntil([&] { return Swaps() >= 20 || !korvella.Running(); }, kStartMs))
-      << "no run after 2 s of idleness; " << korvella.Stderr();
-  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
-
-  // The run's count goes on in the removed file: a new one is the next run's.
-  unlink(SwapFile().c_str());
-  ASSERT_TRUE(input.Send("key"));
-  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "the next run came before the next idle period";
-  EXPECT_TRUE(PollUntil([&] { return Swaps() > 0; }, kStartMs))
-      << "no next run: the key did not end the first, or the wait did not go on; " << korvella.Stderr();
-
-  korvella.Signal(SIGTERM);
-  ASSERT_TRUE(korvella.WaitExit(5000));
-  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+  ExpectIdleRunsAndWaitsAgain(20);
   EXPECT_EQ(korvella.Stderr(), "");
 }
 

@@ -1,14 +1,15 @@
 // The keyboard and pointer of a mutter or gnome-shell session for the
-// tests, through the RemoteDesktop D-Bus API on the session bus: the same
-// commands as virtual_input (move, click, key, and escape, Escape until
-// gnome-shell has left the Overview it starts in; place X Y W H puts the
-// pointer at X, Y by relative moves from the top left corner, as a session
-// without a screen cast has no absolute motion). The session lives as long
-// as this process holds its bus connection. Prints "ready" once its devices
-// exist and "ok" after each command the compositor took. With
-// --gnome-shell it first waits for the shell to have started.
+// tests, through the RemoteDesktop D-Bus API on the session bus:
+// input_commands.h's commands once its devices exist (escape: Escape until
+// gnome-shell has left the Overview it starts in; place puts the pointer by
+// relative moves from the top left corner, as a session without a screen
+// cast has no absolute motion). The session lives as long as this process
+// holds its bus connection. With --gnome-shell it first waits for the shell
+// to have started.
 #include <gio/gio.h>
 #include <linux/input-event-codes.h>
+
+#include "input_commands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,13 @@ bool StartSession() {
   return false;
 }
 
+bool Place(int x, int y, int, int) { return Move(-100000, -100000) && Move(x, y); }
+bool MoveBy(int dx, int dy) { return Move(dx, dy); }
+bool Click() { return Button(true) && Button(false); }
+bool TapX() { return Key(KEY_X, true) && Key(KEY_X, false); }
+// Each call returns once the compositor has the event.
+bool Done() { return true; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,29 +130,9 @@ int main(int argc, char** argv) {
   // The devices appear on their first use: a shift tap and a move make
   // both, so that no test's first key or move is lost.
   if ((shell && !WaitForShell()) || !StartSession() || !Key(KEY_LEFTSHIFT, true) || !Key(KEY_LEFTSHIFT, false) || !Move(1, 1)) return 1;
-  std::puts("ready");
-  std::fflush(stdout);
-
-  char line[256];
-  while (std::fgets(line, sizeof line, stdin)) {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool done = false;
-    if (std::sscanf(line, "place %d %d %d %d", &x, &y, &w, &h) == 4)
-      done = Move(-100000, -100000) && Move(x, y);
-    else if (std::sscanf(line, "move %d %d", &x, &y) == 2)
-      done = Move(x, y);
-    else if (std::strncmp(line, "click", 5) == 0)
-      done = Button(true) && Button(false);
-    else if (std::strncmp(line, "key", 3) == 0)
-      done = Key(KEY_X, true) && Key(KEY_X, false);
-    else if (std::strncmp(line, "escape", 6) == 0)
-      done = LeaveOverview();
-    else
-      std::fprintf(stderr, "remote_desktop_input: unknown command: %s", line);
-    if (!done) return 1;
-    std::puts("ok");
-    std::fflush(stdout);
-  }
+  const InputDevice device = {Place, MoveBy, Click, TapX, LeaveOverview, Done};
+  const int status = ServeInputCommands("remote_desktop_input", device);
+  if (status != 0) return status;
   Call(sessionPath, kSession, "Stop", nullptr);
   return 0;
 }

@@ -450,6 +450,27 @@ unsigned long WaylandTest::Swaps() const {
   return swaps;
 }
 
+void WaylandTest::ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps) {
+  ASSERT_TRUE(input.Send("move 1 0"));
+  ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= drawnSwaps || !korvella.Running(); }, kStartMs))
+      << "no run after 2 s of idleness; " << korvella.Stderr();
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+
+  // The run's count goes on in the removed file: a new one is the next run's.
+  unlink(SwapFile().c_str());
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "the next run came before the next idle period";
+  EXPECT_TRUE(PollUntil([&] { return Swaps() > 0; }, kStartMs))
+      << "no next run: the key did not end the first, or the wait did not go on; " << korvella.Stderr();
+
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(5000));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+
+}
+
 ::testing::AssertionResult WaylandTest::ShowsFireworks(const std::string& output, int timeoutMs) {
   Screenshot first;
   if (!PollUntil([&] { return (first = compositor.Grab(output)).CountColoured(kTextBottom) > kFireworks; },

@@ -152,6 +152,11 @@ class WaylandTest : public ::testing::Test {
   bool LaunchCounted(const std::vector<std::string>& args);
   unsigned long Swaps() const;
   std::string SwapFile() const { return compositor.folder.path + "/swaps"; }
+  // --idle 2 on a compositor with an idle source: nothing for 1.6 s, a run
+  // (drawnSwaps frames) after 2 s of no input; a key ends the run while the
+  // program waits on, no run for 1.6 s, the next after 2 s; SIGTERM ends
+  // the program by the signal.
+  void ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps);
 
   Compositor compositor;
   VirtualInput input;
