@@ -1,7 +1,8 @@
 // --idle SECONDS: waits on the compositor's idle notification for the seat
 // (or, on GNOME, the session bus's IdleMonitor: gnome_idle.cpp), runs the
-// saver full screen, and after it ends waits for the next idle period. Each run is a child process (this program with /s): a run starts
-// and ends the saver's whole life, as swayidle's command would.
+// saver full screen, and after it ends waits for the next idle period. Each
+// run is a child process (this program with /s): a run starts and ends the
+// saver's whole life, as swayidle's command would.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <spawn.h>
