@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include <stb_image.h>
+
 namespace {
 
 constexpr const char* kTestUser = "korvella-test";
@@ -268,6 +270,17 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
                              "output HEADLESS-2 resolution 800x600 position "
                           << 1024 / scale << " 0\n";
     args = {SWAY_BINARY, "-c", config};
+  } else if (kind == CompositorKind::Weston) {
+    // Xvfb writes its display's number to stdout, a pipe here.
+    if (!xserver.Start({XVFB_BINARY, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, folder,
+                       {{"PATH", "/usr/bin:/bin"}}, true))
+      return false;
+    const std::string number = xserver.ReadLine(kCompositorStartMs);
+    if (number.empty()) return false;
+    xDisplay = ":" + number;
+    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path}, {"DISPLAY", xDisplay}};
+    args = {WESTON_BINARY, "--backend=x11-backend.so", "--use-pixman", "--width=1024", "--height=768",
+            "--socket=wayland-1", "--debug"};
   } else if (kind == CompositorKind::Kwin) {
     // A copy does not carry the original's file capability.
     const std::string copy = folder.path + "/kwin_wayland";
@@ -318,6 +331,7 @@ void Compositor::Stop() {
   }
   process.Reset();
   bus.Reset();
+  xserver.Reset();
 }
 
 std::map<std::string, std::string> Compositor::ClientEnvironment() const {
@@ -352,6 +366,36 @@ bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* outp
   return ok;
 }
 
+namespace {
+
+// weston-screenshooter writes a PNG of the whole output into its working
+// folder, alpha included, which is not looked at.
+Screenshot GrabWeston(const Compositor& c) {
+  ChildProcess shooter;
+  Screenshot shot;
+  if (!shooter.Start({WESTON_SCREENSHOOTER_BINARY}, c.folder, c.ClientEnvironment()) || !shooter.WaitExit(kGrimMs) ||
+      !WIFEXITED(shooter.status) || WEXITSTATUS(shooter.status) != 0)
+    return shot;
+  std::string png;
+  if (DIR* dir = opendir(c.folder.path.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (std::strncmp(e->d_name, "wayland-screenshot-", 19) == 0) png = c.folder.path + "/" + e->d_name;
+    closedir(dir);
+  }
+  if (png.empty()) return shot;
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
+  unlink(png.c_str());
+  if (!pixels) return shot;
+  shot.width = width;
+  shot.height = height;
+  shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+  stbi_image_free(pixels);
+  return shot;
+}
+
+}  // namespace
+
 Screenshot Compositor::Grab(const std::string& output) const {
   static int serial = 0;
   const std::string path = folder.path + "/shot-" + std::to_string(++serial) + ".ppm";
@@ -362,6 +406,7 @@ Screenshot Compositor::Grab(const std::string& output) const {
     args = {KWIN_SCREENSHOT_BINARY, path};
     if (!output.empty()) args.push_back(output);
   }
+  if (kind == CompositorKind::Weston) return GrabWeston(*this);
   ChildProcess grim;
   Screenshot shot;
   if (grim.Start(args, folder, ClientEnvironment()) && grim.WaitExit(kGrimMs) && WIFEXITED(grim.status) &&
@@ -372,6 +417,10 @@ Screenshot Compositor::Grab(const std::string& output) const {
 }
 
 bool VirtualInput::Start(const Compositor& compositor) {
+  if (compositor.kind == CompositorKind::Weston) {
+    xdotoolFor = &compositor;
+    return true;
+  }
   const char* helper = compositor.Gnome()                        ? REMOTE_DESKTOP_INPUT_BINARY
                        : compositor.kind == CompositorKind::Kwin ? FAKE_INPUT_BINARY
                                                                  : VIRTUAL_INPUT_BINARY;
@@ -381,7 +430,32 @@ bool VirtualInput::Start(const Compositor& compositor) {
          process.ReadLine(2 * kStartMs) == "ready";
 }
 
+namespace {
+
+// An input command as xdotool's arguments on weston's X display, whose one
+// window is weston's output.
+std::vector<std::string> XdotoolArgs(const std::string& command) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(command.c_str(), "place %d %d %d %d", &x, &y, &w, &h) == 4)
+    return {"mousemove", std::to_string(x), std::to_string(y)};
+  if (std::sscanf(command.c_str(), "move %d %d", &x, &y) == 2)
+    return {"mousemove_relative", "--", std::to_string(x), std::to_string(y)};
+  if (command == "click") return {"click", "1"};
+  if (command == "key") return {"key", "x"};
+  return {};
+}
+
+}  // namespace
+
 bool VirtualInput::Send(const std::string& command) {
+  if (xdotoolFor) {
+    std::vector<std::string> args = XdotoolArgs(command);
+    if (args.empty()) return false;
+    args.insert(args.begin(), XDOTOOL_BINARY);
+    ChildProcess run;
+    return run.Start(args, xdotoolFor->folder, {{"DISPLAY", xdotoolFor->xDisplay}, {"PATH", "/usr/bin:/bin"}}) &&
+           run.WaitExit(5000) && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+  }
   const std::string line = command + "\n";
   if (process.stdinFd < 0 || write(process.stdinFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     return false;

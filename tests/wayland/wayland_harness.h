@@ -70,7 +70,9 @@ struct ChildProcess {
 // KWin is KDE Plasma's, run from a copy of its binary without the file
 // capability the installed one carries (a process outside that capability's
 // bounding set cannot start the original).
-enum class CompositorKind { Sway, Cage, Mutter, GnomeShell, Kwin };
+// weston runs as a window on an Xvfb of its own (its headless backend has
+// no seat); its input comes from xdotool on that X display.
+enum class CompositorKind { Sway, Cage, Mutter, GnomeShell, Kwin, Weston };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
@@ -87,6 +89,9 @@ struct Compositor {
   // ends (gnome-shell takes it for its system bus too).
   ChildProcess bus;
   std::string busAddress;
+  // weston: its X server and that server's display (":N").
+  ChildProcess xserver;
+  std::string xDisplay;
 
   // cage runs `cageClient` as its one client; the others run none.
   bool Gnome() const { return kind == CompositorKind::Mutter || kind == CompositorKind::GnomeShell; }
@@ -113,6 +118,7 @@ struct VirtualInput {
   ChildProcess process;
   bool Start(const Compositor& compositor);
   bool Send(const std::string& command);  // true once the compositor took it
+  const Compositor* xdotoolFor = nullptr;  // weston: each command is an xdotool run
 };
 
 bool PollUntil(const std::function<bool()>& done, int timeoutMs);
