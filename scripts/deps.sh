@@ -20,6 +20,9 @@ if [ "${1:-}" = "--test" ]; then
   # The Wayland host's tests: headless compositors (cage needs Xwayland to start),
   # screenshots, keys, idleness.
   packages+=(sway grim wtype swayidle cage xwayland)
+  # GNOME's compositor and desktop, and KDE Plasma's, on a session bus of the test's own;
+  # weston on Xvfb.
+  packages+=(mutter gnome-shell kwin-wayland plasma-wayland-protocols dbus-daemon weston)
   # The Windows build's tests run under wine (64-bit only) on Xvfb.
   packages+=("${windows[@]}" wine wine64 unzip)
 fi

@@ -12,6 +12,7 @@
 #include "kde-idle-client.h"
 #include "platform/posix/printable.h"
 #include "platform/wayland/wayland_local.h"
+#include "relative-pointer-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"
@@ -128,6 +129,11 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     host.idleNotifier = Bind<ext_idle_notifier_v1>(registry, name, &ext_idle_notifier_v1_interface, version, 1);
   } else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0 && !host.kdeIdle) {
     host.kdeIdle = Bind<org_kde_kwin_idle>(registry, name, &org_kde_kwin_idle_interface, version, 1);
+  } else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0 &&
+             !host.relativePointerManager) {
+    host.relativePointerManager =
+        Bind<zwp_relative_pointer_manager_v1>(registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    WatchRelativeMotion();
   }
 }
 
@@ -253,14 +259,16 @@ bool DispatchPending() {
   return true;
 }
 
-void WaitForWork(int timeoutMs) {
+void WaitForWork(int timeoutMs, pollfd* others, int otherCount) {
   wl_display* d = host.display;
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) break;
   wl_display_flush(d);
-  pollfd fds[2] = {{wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
-  int count = StopSignalFd() >= 0 ? 2 : 1;
-  int ready = poll(fds, count, timeoutMs);
+  pollfd fds[2 + kMaxOtherFds] = {{wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+  otherCount = std::min(otherCount, kMaxOtherFds);
+  for (int i = 0; i < otherCount; ++i) fds[2 + i] = others[i];
+  int ready = poll(fds, 2 + otherCount, timeoutMs);  // a stop fd of -1 is skipped
+  for (int i = 0; i < otherCount; ++i) others[i].revents = fds[2 + i].revents;
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
     wl_display_read_events(d);
   else

@@ -1,7 +1,8 @@
-// --idle SECONDS: waits on the compositor's idle notification for the seat,
-// runs the saver full screen, and after it ends waits for the next idle
-// period. Each run is a child process (this program with /s): a run starts
-// and ends the saver's whole life, as swayidle's command would.
+// --idle SECONDS: waits on the compositor's idle notification for the seat
+// (or, on GNOME, the session bus's IdleMonitor: gnome_idle.cpp), runs the
+// saver full screen, and after it ends waits for the next idle period. Each
+// run is a child process (this program with /s): a run starts and ends the
+// saver's whole life, as swayidle's command would.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <spawn.h>
@@ -81,6 +82,15 @@ int EndByLostConnection(int runStatus) {
   return 1;
 }
 
+// The compositor's events, and the session bus's where it says when the
+// seat is idle.
+void WaitForEvents(int timeoutMs) {
+  if (WatchingGnomeIdle())
+    WaitForWorkAndBus(timeoutMs);
+  else
+    WaitForWork(timeoutMs);
+}
+
 // Waits for the run to end, reading the compositor's events meanwhile. A
 // stop signal is passed on to it. Returns its wait status.
 int WaitForRun(pid_t pid) {
@@ -98,7 +108,7 @@ int WaitForRun(pid_t pid) {
     if (passedOn && Sys_Milliseconds() - stopAt > kChildStopMs) kill(pid, SIGKILL);
     DrainStopSignalFd();
     if (!host.failed)
-      WaitForWork(50);
+      WaitForEvents(50);
     else
       Sys_Sleep(50);
   }
@@ -120,17 +130,18 @@ bool FollowIdleParent() {
 namespace {
 
 // What every run needs and would lack each time, found before waiting:
-// the idle protocol, the output named, EGL. The settings on the command
-// line were checked with it.
-bool CanRunWhenIdle() {
+// a source of idleness (the protocols first, where the compositor has
+// them), the output named, EGL. The settings on the command line were
+// checked with it.
+bool CanRunWhenIdle(std::uint32_t timeoutMs) {
   if (!host.seat) {
     std::fputs("korvella-wayland: the compositor has no seat, so there is no idleness to wait for\n", stderr);
     return false;
   }
-  if (!host.idleNotifier && !host.kdeIdle) {
-    std::fputs("korvella-wayland: the compositor tells no client when the seat is idle "
-               "(neither ext-idle-notify nor the KDE idle protocol); start 'korvella-wayland /s' "
-               "from the desktop's idle tool instead\n", stderr);
+  if (!host.idleNotifier && !host.kdeIdle && !WatchGnomeIdle(timeoutMs, &idle)) {
+    std::fputs("korvella-wayland: nothing tells this program when the seat is idle (neither "
+               "ext-idle-notify nor the KDE idle protocol, nor GNOME's IdleMonitor on the session bus); "
+               "start 'korvella-wayland /s' from the desktop's idle tool instead\n", stderr);
     return false;
   }
   if (host.wantedOutput && !ChooseOutput(true)) return false;
@@ -145,21 +156,21 @@ bool CanRunWhenIdle() {
 }  // namespace
 
 int RunIdleLoop(int seconds, int argc, char** argv) {
-  if (!CanRunWhenIdle()) return 2;
+  const std::uint32_t timeoutMs = static_cast<std::uint32_t>(seconds) * 1000u;
+  if (!CanRunWhenIdle(timeoutMs)) return 2;
   // A failure while a run shows is the run's to say: the parent says only
   // what the run did not.
   host.holdFailure = true;
-  const std::uint32_t timeoutMs = static_cast<std::uint32_t>(seconds) * 1000u;
   if (host.idleNotifier) {
     ext_idle_notification_v1* n = ext_idle_notifier_v1_get_idle_notification(host.idleNotifier, timeoutMs, host.seat);
     ext_idle_notification_v1_add_listener(n, &kNotificationListener, nullptr);
-  } else {
+  } else if (host.kdeIdle) {
     org_kde_kwin_idle_timeout* t = org_kde_kwin_idle_get_idle_timeout(host.kdeIdle, host.seat, timeoutMs);
     org_kde_kwin_idle_timeout_add_listener(t, &kKdeListener, nullptr);
   }
   const std::vector<std::string> args = RunArguments(argc, argv);
   for (;;) {
-    while (!idle && !StopRequested()) WaitForWork(-1);
+    while (!idle && !StopRequested()) WaitForEvents(-1);
     if (stopSignal) return 0;
     if (host.failed) return EndByLostConnection(0);
     idle = false;

@@ -1,12 +1,14 @@
-// The seat's keyboard and pointer: any key, button or wheel turn, or the
-// pointer moving beyond the close rule, ends a full-screen run; the cursor
-// is hidden over the saver's surfaces.
+// The seat's keyboard and pointer: any key, button or wheel turn, the
+// pointer moving beyond the close rule, or (for a window) the keyboard
+// going to another window, ends a full-screen run; the cursor is hidden
+// over the saver's surfaces.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/wayland/wayland_local.h"
+#include "relative-pointer-unstable-v1-client.h"
 
 namespace {
 
@@ -26,31 +28,61 @@ void RequestClose() {
   if (host.showing) host.closeRequested = true;
 }
 
-// Where the pointer is, in the pixels of the surface it is over, judged by
-// the close rule. The first place seen (the enter event as the surfaces
-// appear) is where it rests; turning up over another of our surfaces means
-// it went to another output, which is always far.
-void PointerAt(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
+void ReleaseRelativePointer() {
+  if (host.relativePointer) zwp_relative_pointer_v1_destroy(host.relativePointer);
+  host.relativePointer = nullptr;
+}
+
+// Where the pointer is, judged by the close rule. Positions on a surface
+// cannot be trusted while the compositor animates the window (mutter
+// scales a new window up from its middle: the enter, and motion during the
+// animation, say the pointer is 5 to 20 pixels from where it is, which a
+// 2-pixel move would then seem to leave far behind), so where the
+// compositor reports relative motion, the way the pointer went since the
+// start is what counts; elsewhere its first motion says where it rests.
+// The surface of the first enter can be trusted: turning up over another
+// of our surfaces means the pointer went to another output, always far.
+void PointerEntered(wl_surface* surface) {
   if (!Ours(surface)) return;
+  if (!host.restSurface) host.restSurface = surface;
+  if (surface != host.restSurface) RequestClose();
+}
+
+void PointerMoved(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
+  if (!Ours(surface)) return;
+  if (!host.restSurface) host.restSurface = surface;
+  if (surface != host.restSurface) RequestClose();
+  if (host.relativePointer) return;
   const int scale = ScaleOf(surface);
   const int x = static_cast<int>(std::lround(wl_fixed_to_double(sx) * scale));
   const int y = static_cast<int>(std::lround(wl_fixed_to_double(sy) * scale));
-  if (!host.restSurface) host.restSurface = surface;
-  if (surface != host.restSurface || PointerMoveCloses(host.pointerRest, x, y)) RequestClose();
+  if (PointerMoveCloses(host.pointerRest, x, y)) RequestClose();
 }
+
+void OnRelativeMotion(void*, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
+                      wl_fixed_t) {
+  if (!Ours(host.pointerSurface)) return;
+  const int scale = ScaleOf(host.pointerSurface);
+  host.movedX += wl_fixed_to_double(dx) * scale;
+  host.movedY += wl_fixed_to_double(dy) * scale;
+  if (PointerMovedFar(0, 0, static_cast<int>(std::lround(host.movedX)), static_cast<int>(std::lround(host.movedY))))
+    RequestClose();
+}
+
+const zwp_relative_pointer_v1_listener kRelativePointerListener = {OnRelativeMotion};
 
 // ---- wl_pointer
 
-void OnEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
+void OnEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t, wl_fixed_t) {
   host.pointerSurface = surface;
   host.pointerSerial = serial;
   UpdateCursor();
-  PointerAt(surface, sx, sy);
+  PointerEntered(surface);
 }
 
 void OnLeave(void*, wl_pointer*, uint32_t, wl_surface*) { host.pointerSurface = nullptr; }
 
-void OnMotion(void*, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) { PointerAt(host.pointerSurface, sx, sy); }
+void OnMotion(void*, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) { PointerMoved(host.pointerSurface, sx, sy); }
 
 void OnButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
   if (state == WL_POINTER_BUTTON_STATE_PRESSED && Ours(host.pointerSurface)) RequestClose();
@@ -73,7 +105,16 @@ const wl_pointer_listener kPointerListener = {OnEnter,  OnLeave,      OnMotion, 
 
 void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
 void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// Where the saver is a window among others (no layer shell), another
+// window taking the keyboard from it ends the run, as a program's window
+// that takes the focus ends the saver on Windows: a dialog or a window
+// that asks for the user would otherwise show over the fireworks, or sit
+// under them holding the keys. A window that comes above without the focus
+// (a notification) goes unseen: nothing tells a client it is covered.
+void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
+  HostWindow* w = host.saverWindow;
+  if (w && w->toplevel && surface && surface == w->surface) RequestClose();
+}
 // Keys held when the saver appears come with the enter event and do not
 // count; a key pressed afterwards does, whichever one.
 void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
@@ -94,7 +135,9 @@ void OnCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
   if (pointer && !host.pointer) {
     host.pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(host.pointer, &kPointerListener, nullptr);
+    WatchRelativeMotion();
   } else if (!pointer && host.pointer) {
+    ReleaseRelativePointer();
     wl_pointer_release(host.pointer);
     host.pointer = nullptr;
     host.pointerSurface = nullptr;
@@ -119,7 +162,14 @@ void BindSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version) 
   wl_seat_add_listener(host.seat, &kSeatListener, nullptr);
 }
 
+void WatchRelativeMotion() {
+  if (!host.pointer || !host.relativePointerManager || host.relativePointer) return;
+  host.relativePointer = zwp_relative_pointer_manager_v1_get_relative_pointer(host.relativePointerManager, host.pointer);
+  zwp_relative_pointer_v1_add_listener(host.relativePointer, &kRelativePointerListener, nullptr);
+}
+
 void ReleaseInput() {
+  ReleaseRelativePointer();
   if (host.pointer) wl_pointer_release(host.pointer);
   if (host.keyboard) wl_keyboard_release(host.keyboard);
   host.pointer = nullptr;

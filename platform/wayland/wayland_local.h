@@ -4,6 +4,7 @@
 #pragma once
 
 #include <EGL/egl.h>
+#include <poll.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
@@ -25,6 +26,8 @@ struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
+struct zwp_relative_pointer_manager_v1;
+struct zwp_relative_pointer_v1;
 
 constexpr int kMaxOutputs = 16;
 constexpr int kOutputNameChars = 63;
@@ -88,8 +91,10 @@ struct WaylandHost {
   zxdg_output_manager_v1* xdgOutputManager = nullptr;
   ext_idle_notifier_v1* idleNotifier = nullptr;
   org_kde_kwin_idle* kdeIdle = nullptr;
+  zwp_relative_pointer_manager_v1* relativePointerManager = nullptr;
   wl_keyboard* keyboard = nullptr;
   wl_pointer* pointer = nullptr;
+  zwp_relative_pointer_v1* relativePointer = nullptr;  // the pointer's motion, wherever its surface is drawn
 
   Output outputs[kMaxOutputs];
   const char* wantedOutput = nullptr;  // --output NAME, or null for the first
@@ -100,9 +105,12 @@ struct WaylandHost {
   wl_surface* pointerSurface = nullptr;  // the surface the pointer is over, ours or not
   std::uint32_t pointerSerial = 0;       // of its enter event, for setting the cursor
   // Closing on pointer motion: where the pointer rested, in the pixels of
-  // the surface it was over then (an enter event says where that is).
+  // the surface it was over then (the first enter says which surface).
+  // With relative motion the rest is the start and the pointer's way from
+  // it is summed; without, the first motion says where it rests.
   PointerRest pointerRest;
   wl_surface* restSurface = nullptr;
+  double movedX = 0, movedY = 0;  // relative motion since the start, in buffer pixels
 
   bool quitPosted = false;
   int exitCode = 0;
@@ -128,13 +136,16 @@ void SayFailure();  // the line Fail held back
 // Reads and dispatches what the compositor sent, without blocking; false
 // once the connection is gone (Fail has been called).
 bool DispatchPending();
-// Waits for the compositor, a stop signal or timeoutMs (-1: no limit).
-void WaitForWork(int timeoutMs);
+// Waits for the compositor, a stop signal, one of `others` (their revents
+// set) or timeoutMs (-1: no limit).
+constexpr int kMaxOtherFds = 16;
+void WaitForWork(int timeoutMs, pollfd* others = nullptr, int otherCount = 0);
 void DisconnectDisplay();
 Output* OutputOfSurface(wl_surface* surface);
 
 // ---- input.cpp
 void BindSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version);
+void WatchRelativeMotion();  // once the pointer and the relative pointer manager are there
 void ReleaseInput();
 void UpdateCursor();  // the cursor over our surfaces, after the show count changed
 
@@ -175,4 +186,14 @@ bool FollowIdleParent();
 // The saver takes the lock for its life; false when another saver holds
 // it. Without a runtime folder or a lock file the saver runs unguarded.
 bool TakeSaverLock();
+
+// ---- gnome_idle.cpp: --idle through GNOME's IdleMonitor on the session bus,
+// for a compositor without an idle protocol
+// Watches for `timeoutMs` of idleness: *idle is set when it has lasted that
+// long and cleared on activity. False when the session bus has no
+// IdleMonitor (not GNOME).
+bool WatchGnomeIdle(std::uint32_t timeoutMs, bool* idle);
+bool WatchingGnomeIdle();
+// WaitForWork, with the session bus's messages handled too.
+void WaitForWorkAndBus(int timeoutMs);
 bool AnotherSaverShows();  // --idle: tried and let go at once

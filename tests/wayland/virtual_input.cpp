@@ -1,14 +1,7 @@
 // A virtual keyboard and pointer on the compositor's seat for the tests,
-// alive for the whole test so that the seat has both from the start. Reads
-// one command a line from stdin and answers "ok" once the compositor has
-// taken it:
-//   place X Y W H   the pointer to X, Y of a W x H layout
-//   move DX DY      the pointer by DX, DY pixels
-//   click           the left button down and up
-//   key             the X key down and up
-//   press, release  the X key down, or up, alone
-//   wheel           the wheel turned by one notch
-// It prints "ready" when both devices exist and ends at the end of input.
+// alive for the whole test so that the seat has both from the start. Takes
+// input_commands.h's commands once both devices exist, and ends at the end
+// of input.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "helper_display.h"
+#include "input_commands.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "wlr-virtual-pointer-unstable-v1-client.h"
 
@@ -28,6 +23,8 @@ wl_seat* seat = nullptr;
 zwlr_virtual_pointer_manager_v1* pointerManager = nullptr;
 zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
 std::uint32_t clock = 1;
+zwlr_virtual_pointer_v1* pointer = nullptr;
+zwp_virtual_keyboard_v1* keyboard = nullptr;
 
 void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat)
@@ -65,65 +62,64 @@ bool SendKeymap(zwp_virtual_keyboard_v1* keyboard) {
   return sent;
 }
 
+bool Place(int x, int y, int w, int h) {
+  zwlr_virtual_pointer_v1_motion_absolute(pointer, ++clock, x, y, w, h);
+  zwlr_virtual_pointer_v1_frame(pointer);
+  return true;
+}
+
+bool Move(int dx, int dy) {
+  zwlr_virtual_pointer_v1_motion(pointer, ++clock, wl_fixed_from_int(dx), wl_fixed_from_int(dy));
+  zwlr_virtual_pointer_v1_frame(pointer);
+  return true;
+}
+
+bool Click() {
+  zwlr_virtual_pointer_v1_button(pointer, ++clock, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+  zwlr_virtual_pointer_v1_frame(pointer);
+  zwlr_virtual_pointer_v1_button(pointer, ++clock, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+  zwlr_virtual_pointer_v1_frame(pointer);
+  return true;
+}
+
+bool Key() {
+  zwp_virtual_keyboard_v1_key(keyboard, ++clock, KEY_X, WL_KEYBOARD_KEY_STATE_PRESSED);
+  zwp_virtual_keyboard_v1_key(keyboard, ++clock, KEY_X, WL_KEYBOARD_KEY_STATE_RELEASED);
+  return true;
+}
+
+bool KeyState(bool down) {
+  zwp_virtual_keyboard_v1_key(keyboard, ++clock, KEY_X,
+                              down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+  return true;
+}
+
+bool Wheel() {
+  zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+  zwlr_virtual_pointer_v1_axis_discrete(pointer, ++clock, WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(15), 1);
+  zwlr_virtual_pointer_v1_frame(pointer);
+  return true;
+}
+
 }  // namespace
 
 int main() {
-  wl_display* display = wl_display_connect(nullptr);
-  if (!display) {
-    std::fputs("virtual_input: no compositor\n", stderr);
-    return 1;
-  }
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &kRegistryListener, nullptr);
-  wl_display_roundtrip(display);
+  wl_display* display = ConnectHelper("virtual_input", &kRegistryListener);
+  if (!display) return 1;
   if (!seat || !pointerManager || !keyboardManager) {
     std::fputs("virtual_input: the compositor has no virtual pointer or keyboard\n", stderr);
     return 1;
   }
-  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
-  zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
+  pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
+  keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
   if (!SendKeymap(keyboard)) {
     std::fputs("virtual_input: no keymap\n", stderr);
     return 1;
   }
   wl_display_roundtrip(display);
-  std::puts("ready");
-  std::fflush(stdout);
-
-  char line[256];
-  while (std::fgets(line, sizeof line, stdin)) {
-    int x = 0, y = 0, w = 0, h = 0;
-    ++clock;
-    if (std::sscanf(line, "place %d %d %d %d", &x, &y, &w, &h) == 4) {
-      zwlr_virtual_pointer_v1_motion_absolute(pointer, clock, x, y, w, h);
-      zwlr_virtual_pointer_v1_frame(pointer);
-    } else if (std::sscanf(line, "move %d %d", &x, &y) == 2) {
-      zwlr_virtual_pointer_v1_motion(pointer, clock, wl_fixed_from_int(x), wl_fixed_from_int(y));
-      zwlr_virtual_pointer_v1_frame(pointer);
-    } else if (std::strncmp(line, "click", 5) == 0) {
-      zwlr_virtual_pointer_v1_button(pointer, clock, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
-      zwlr_virtual_pointer_v1_frame(pointer);
-      zwlr_virtual_pointer_v1_button(pointer, clock + 1, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
-      zwlr_virtual_pointer_v1_frame(pointer);
-    } else if (std::strncmp(line, "wheel", 5) == 0) {
-      zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
-      zwlr_virtual_pointer_v1_axis_discrete(pointer, clock, WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(15), 1);
-      zwlr_virtual_pointer_v1_frame(pointer);
-    } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0) {
-      zwp_virtual_keyboard_v1_key(keyboard, clock, KEY_X,
-                                  line[0] == 'p' ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-    } else if (std::strncmp(line, "key", 3) == 0) {
-      zwp_virtual_keyboard_v1_key(keyboard, clock, KEY_X, WL_KEYBOARD_KEY_STATE_PRESSED);
-      zwp_virtual_keyboard_v1_key(keyboard, clock + 1, KEY_X, WL_KEYBOARD_KEY_STATE_RELEASED);
-    } else {
-      std::fprintf(stderr, "virtual_input: unknown command: %s", line);
-      return 1;
-    }
-    ++clock;
-    if (wl_display_roundtrip(display) < 0) return 1;
-    std::puts("ok");
-    std::fflush(stdout);
-  }
+  const InputDevice device = {Place, Move, Click, Key, nullptr, HelperRoundTrip, KeyState, Wheel};
+  const int status = ServeInputCommands("virtual_input", device);
+  if (status != 0) return status;
   zwlr_virtual_pointer_v1_destroy(pointer);
   zwp_virtual_keyboard_v1_destroy(keyboard);
   wl_display_roundtrip(display);

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include <stb_image.h>
+
 namespace {
 
 constexpr const char* kTestUser = "korvella-test";
@@ -230,8 +232,25 @@ void ChildProcess::Reset() {
   stdinFd = stdoutFd = -1;
 }
 
+// A session bus with no service folders: nothing is started on demand.
+bool StartSessionBus(Compositor& c) {
+  const std::string socketPath = c.folder.path + "/bus";
+  const std::string config = c.folder.path + "/bus.conf";
+  std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << socketPath
+                        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                           "<allow own=\"*\"/></policy></busconfig>\n";
+  if (!c.bus.Start({DBUS_DAEMON_BINARY, "--nofork", "--config-file=" + config}, c.folder,
+                   {{"PATH", "/usr/bin:/bin"}, {"HOME", c.folder.path}}))
+    return false;
+  c.busAddress = "unix:path=" + socketPath;
+  struct stat info;
+  return PollUntil([&] { return c.bus.Running() && stat(socketPath.c_str(), &info) == 0; }, kCompositorStartMs);
+}
+
 bool Compositor::Start(const std::vector<std::string>& cageClient) {
   if (!Account().error.empty() || !folder.Make()) return false;
+  if (OwnBus() && !StartSessionBus(*this)) return false;
   std::map<std::string, std::string> env = {
       {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
       {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
@@ -251,6 +270,39 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
                              "output HEADLESS-2 resolution 800x600 position "
                           << 1024 / scale << " 0\n";
     args = {SWAY_BINARY, "-c", config};
+  } else if (kind == CompositorKind::Weston) {
+    // Xvfb writes its display's number to stdout, a pipe here.
+    if (!xserver.Start({XVFB_BINARY, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, folder,
+                       {{"PATH", "/usr/bin:/bin"}}, true))
+      return false;
+    const std::string number = xserver.ReadLine(kCompositorStartMs);
+    if (number.empty()) return false;
+    xDisplay = ":" + number;
+    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path}, {"DISPLAY", xDisplay}};
+    args = {WESTON_BINARY, "--backend=x11-backend.so", "--use-pixman", "--width=1024", "--height=768",
+            "--socket=wayland-1", "--debug"};
+  } else if (kind == CompositorKind::Kwin) {
+    // A copy does not carry the original's file capability.
+    const std::string copy = folder.path + "/kwin_wayland";
+    {
+      std::ifstream from(KWIN_BINARY, std::ios::binary);
+      std::ofstream to(copy, std::ios::binary);
+      to << from.rdbuf();
+    }
+    if (chmod(copy.c_str(), 0755) != 0) return false;
+    // Any client may use the fake input protocol (the tests' keyboard and
+    // pointer) and take screenshots.
+    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"},
+           {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS", "1"}};
+    args = {copy, "--virtual", "--width", "1024", "--height", "768", "--output-count", std::to_string(outputs),
+            "--socket", "wayland-1"};
+  } else if (Gnome()) {
+    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
+    if (kind == CompositorKind::GnomeShell) env["DBUS_SYSTEM_BUS_ADDRESS"] = busAddress;
+    args = {kind == CompositorKind::Mutter ? MUTTER_BINARY : GNOME_SHELL_BINARY, "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+            "--wayland-display", "wayland-1"};
   } else {
     args = {CAGE_BINARY, "--"};
     args.insert(args.end(), cageClient.begin(), cageClient.end());
@@ -267,7 +319,7 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
         }
         closedir(dir);
         if (socket.empty() || !process.Running()) return false;
-        return kind == CompositorKind::Cage || Swaymsg({"-t", "get_version"});
+        return kind != CompositorKind::Sway || Swaymsg({"-t", "get_version"});
       },
       kCompositorStartMs);
 }
@@ -278,15 +330,19 @@ void Compositor::Stop() {
     if (!process.WaitExit(5000)) process.Reset();
   }
   process.Reset();
+  bus.Reset();
+  xserver.Reset();
 }
 
 std::map<std::string, std::string> Compositor::ClientEnvironment() const {
-  return {{"XDG_RUNTIME_DIR", folder.path},
-          {"WAYLAND_DISPLAY", socket},
-          {"PATH", "/usr/bin:/bin"},
-          {"HOME", folder.path},
-          {"XDG_CONFIG_HOME", folder.path + "/config"},
-          {"GALLIUM_DRIVER", "llvmpipe"}};
+  std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path},
+                                            {"WAYLAND_DISPLAY", socket},
+                                            {"PATH", "/usr/bin:/bin"},
+                                            {"HOME", folder.path},
+                                            {"XDG_CONFIG_HOME", folder.path + "/config"},
+                                            {"GALLIUM_DRIVER", "llvmpipe"}};
+  if (!busAddress.empty()) env["DBUS_SESSION_BUS_ADDRESS"] = busAddress;
+  return env;
 }
 
 bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* output) const {
@@ -310,12 +366,47 @@ bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* outp
   return ok;
 }
 
+namespace {
+
+// weston-screenshooter writes a PNG of the whole output into its working
+// folder, alpha included, which is not looked at.
+Screenshot GrabWeston(const Compositor& c) {
+  ChildProcess shooter;
+  Screenshot shot;
+  if (!shooter.Start({WESTON_SCREENSHOOTER_BINARY}, c.folder, c.ClientEnvironment()) || !shooter.WaitExit(kGrimMs) ||
+      !WIFEXITED(shooter.status) || WEXITSTATUS(shooter.status) != 0)
+    return shot;
+  std::string png;
+  if (DIR* dir = opendir(c.folder.path.c_str())) {
+    while (dirent* e = readdir(dir))
+      if (std::strncmp(e->d_name, "wayland-screenshot-", 19) == 0) png = c.folder.path + "/" + e->d_name;
+    closedir(dir);
+  }
+  if (png.empty()) return shot;
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
+  unlink(png.c_str());
+  if (!pixels) return shot;
+  shot.width = width;
+  shot.height = height;
+  shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+  stbi_image_free(pixels);
+  return shot;
+}
+
+}  // namespace
+
 Screenshot Compositor::Grab(const std::string& output) const {
   static int serial = 0;
   const std::string path = folder.path + "/shot-" + std::to_string(++serial) + ".ppm";
   std::vector<std::string> args = {GRIM_BINARY, "-t", "ppm"};
   if (!output.empty()) args.insert(args.end(), {"-o", output});
   args.push_back(path);
+  if (kind == CompositorKind::Kwin) {
+    args = {KWIN_SCREENSHOT_BINARY, path};
+    if (!output.empty()) args.push_back(output);
+  }
+  if (kind == CompositorKind::Weston) return GrabWeston(*this);
   ChildProcess grim;
   Screenshot shot;
   if (grim.Start(args, folder, ClientEnvironment()) && grim.WaitExit(kGrimMs) && WIFEXITED(grim.status) &&
@@ -326,15 +417,49 @@ Screenshot Compositor::Grab(const std::string& output) const {
 }
 
 bool VirtualInput::Start(const Compositor& compositor) {
-  return process.Start({VIRTUAL_INPUT_BINARY}, compositor.folder, compositor.ClientEnvironment(), true) &&
-         process.ReadLine(kCompositorStartMs) == "ready";
+  if (compositor.kind == CompositorKind::Weston) {
+    xdotoolFor = &compositor;
+    return true;
+  }
+  const char* helper = compositor.Gnome()                        ? REMOTE_DESKTOP_INPUT_BINARY
+                       : compositor.kind == CompositorKind::Kwin ? FAKE_INPUT_BINARY
+                                                                 : VIRTUAL_INPUT_BINARY;
+  std::vector<std::string> args = {helper};
+  if (compositor.kind == CompositorKind::GnomeShell) args.push_back("--gnome-shell");
+  return process.Start(args, compositor.folder, compositor.ClientEnvironment(), true) &&
+         process.ReadLine(2 * kStartMs) == "ready";
 }
 
+namespace {
+
+// An input command as xdotool's arguments on weston's X display, whose one
+// window is weston's output.
+std::vector<std::string> XdotoolArgs(const std::string& command) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (std::sscanf(command.c_str(), "place %d %d %d %d", &x, &y, &w, &h) == 4)
+    return {"mousemove", std::to_string(x), std::to_string(y)};
+  if (std::sscanf(command.c_str(), "move %d %d", &x, &y) == 2)
+    return {"mousemove_relative", "--", std::to_string(x), std::to_string(y)};
+  if (command == "click") return {"click", "1"};
+  if (command == "key") return {"key", "x"};
+  return {};
+}
+
+}  // namespace
+
 bool VirtualInput::Send(const std::string& command) {
+  if (xdotoolFor) {
+    std::vector<std::string> args = XdotoolArgs(command);
+    if (args.empty()) return false;
+    args.insert(args.begin(), XDOTOOL_BINARY);
+    ChildProcess run;
+    return run.Start(args, xdotoolFor->folder, {{"DISPLAY", xdotoolFor->xDisplay}, {"PATH", "/usr/bin:/bin"}}) &&
+           run.WaitExit(5000) && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+  }
   const std::string line = command + "\n";
   if (process.stdinFd < 0 || write(process.stdinFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     return false;
-  return process.ReadLine(5000) == "ok";
+  return process.ReadLine(kStartMs) == "ok";
 }
 
 bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -369,10 +494,11 @@ std::string KorvellaWayland() { return KORVELLA_WAYLAND_BINARY; }
 
 void WaylandTest::SetUp() {
   ASSERT_TRUE(Account().error.empty()) << Account().error;
+  compositor.kind = Kind();
   compositor.outputs = Outputs();
   compositor.scale = Scale();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
-  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr();
+  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
 }
 
@@ -380,6 +506,43 @@ bool WaylandTest::Launch(const std::vector<std::string>& args) {
   std::vector<std::string> command = {KorvellaWayland()};
   command.insert(command.end(), args.begin(), args.end());
   return korvella.Start(command, compositor.folder, compositor.ClientEnvironment());
+}
+
+bool WaylandTest::LaunchCounted(const std::vector<std::string>& args) {
+  unlink(SwapFile().c_str());
+  std::map<std::string, std::string> env = compositor.ClientEnvironment();
+  env["LD_PRELOAD"] = SWAP_COUNTER_LIBRARY;
+  env["SWAP_COUNT_FILE"] = SwapFile();
+  std::vector<std::string> command = {KorvellaWayland()};
+  command.insert(command.end(), args.begin(), args.end());
+  return korvella.Start(command, compositor.folder, env);
+}
+
+unsigned long WaylandTest::Swaps() const {
+  unsigned long swaps = 0;
+  std::ifstream(SwapFile()) >> swaps;
+  return swaps;
+}
+
+void WaylandTest::ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps) {
+  ASSERT_TRUE(input.Send("move 1 0"));
+  ASSERT_TRUE(LaunchCounted({"--idle", "2"}));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "a run started before the seat was idle";
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= drawnSwaps || !korvella.Running(); }, kStartMs))
+      << "no run after 2 s of idleness; " << korvella.Stderr();
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+
+  // The run's count goes on in the removed file: a new one is the next run's.
+  unlink(SwapFile().c_str());
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_FALSE(PollUntil([&] { return Swaps() > 0; }, 1600)) << "the next run came before the next idle period";
+  EXPECT_TRUE(PollUntil([&] { return Swaps() > 0; }, kStartMs))
+      << "no next run: the key did not end the first, or the wait did not go on; " << korvella.Stderr();
+
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(5000));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+
 }
 
 ::testing::AssertionResult WaylandTest::ShowsFireworks(const std::string& output, int timeoutMs) {

@@ -1,7 +1,8 @@
 // What the Wayland end-to-end tests share: a headless compositor of their
-// own (sway, or cage for a compositor without the layer shell) run as an
-// unprivileged user, the program as that user's child process, screenshots
-// with grim, and a virtual keyboard and pointer.
+// own (sway, cage for a compositor without the layer shell, or mutter on a
+// session bus of its own) run as an unprivileged user, the program as that
+// user's child process, screenshots with grim, and a virtual keyboard and
+// pointer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -65,7 +66,13 @@ struct ChildProcess {
   ~ChildProcess() { Reset(); }
 };
 
-enum class CompositorKind { Sway, Cage };
+// mutter is GNOME's compositor alone; gnome-shell is GNOME's desktop on it.
+// KWin is KDE Plasma's, run from a copy of its binary without the file
+// capability the installed one carries (a process outside that capability's
+// bounding set cannot start the original).
+// weston runs as a window on an Xvfb of its own (its headless backend has
+// no seat); its input comes from xdotool on that X display.
+enum class CompositorKind { Sway, Cage, Mutter, GnomeShell, Kwin, Weston };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
@@ -77,15 +84,26 @@ struct Compositor {
   RuntimeFolder folder;
   ChildProcess process;
   std::string socket;  // wayland-N
+  // mutter, gnome-shell and KWin: their session bus, a dbus-daemon that
+  // activates nothing, so that every process the test starts is one it
+  // ends (gnome-shell takes it for its system bus too).
+  ChildProcess bus;
+  std::string busAddress;
+  // weston: its X server and that server's display (":N").
+  ChildProcess xserver;
+  std::string xDisplay;
 
-  // cage runs `cageClient` as its one client; sway runs none.
+  // cage runs `cageClient` as its one client; the others run none.
+  bool Gnome() const { return kind == CompositorKind::Mutter || kind == CompositorKind::GnomeShell; }
+  bool OwnBus() const { return Gnome() || kind == CompositorKind::Kwin; }
   bool Start(const std::vector<std::string>& cageClient = {});
   void Stop();
   ~Compositor() { Stop(); }
   // The environment of a client of this compositor.
   std::map<std::string, std::string> ClientEnvironment() const;
   // A whole-layout or one-output screenshot; empty on failure. Headless
-  // sway draws its cursor into the output, so the cursor is in it.
+  // sway draws its cursor into the output, so the cursor is in it. KWin's
+  // come from kwin_screenshot, with the cursor too.
   Screenshot Grab(const std::string& output = "") const;
   // Runs swaymsg; true when it succeeded, with what it printed in output.
   bool Swaymsg(const std::vector<std::string>& args, std::string* output = nullptr) const;
@@ -93,11 +111,14 @@ struct Compositor {
 };
 
 // The virtual keyboard and pointer helper, started before the program so
-// that the seat has both devices from the start.
+// that the seat has both devices from the start: virtual_input on sway,
+// remote_desktop_input (the RemoteDesktop D-Bus API) on mutter and
+// gnome-shell, fake_input on KWin.
 struct VirtualInput {
   ChildProcess process;
   bool Start(const Compositor& compositor);
   bool Send(const std::string& command);  // true once the compositor took it
+  const Compositor* xdotoolFor = nullptr;  // weston: each command is an xdotool run
 };
 
 bool PollUntil(const std::function<bool()>& done, int timeoutMs);
@@ -123,6 +144,7 @@ constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not nois
 class WaylandTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  virtual CompositorKind Kind() const { return CompositorKind::Sway; }
   virtual int Outputs() const { return 1; }
   virtual int Scale() const { return 1; }
   int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }
@@ -130,6 +152,17 @@ class WaylandTest : public ::testing::Test {
   // Fireworks on the output: coloured pixels below the rate text, in two
   // screenshots that differ.
   ::testing::AssertionResult ShowsFireworks(const std::string& output = "", int timeoutMs = kStartMs);
+  // Launch, with the swaps counted (korvella_egl_swap_counter preloaded):
+  // how many frames the run has drawn, where no screenshot can say, or
+  // whether it draws at all.
+  bool LaunchCounted(const std::vector<std::string>& args);
+  unsigned long Swaps() const;
+  std::string SwapFile() const { return compositor.folder.path + "/swaps"; }
+  // --idle 2 on a compositor with an idle source: nothing for 1.6 s, a run
+  // (drawnSwaps frames) after 2 s of no input; a key ends the run while the
+  // program waits on, no run for 1.6 s, the next after 2 s; SIGTERM ends
+  // the program by the signal.
+  void ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps);
 
   Compositor compositor;
   VirtualInput input;

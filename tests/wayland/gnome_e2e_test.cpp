@@ -1,0 +1,102 @@
+// korvella-wayland against headless mutter, GNOME's compositor, and
+// gnome-shell on it, which have no layer shell and no idle protocol: the
+// saver is a full-screen toplevel there, and --idle waits on the session
+// bus's IdleMonitor. Input comes
+// through the RemoteDesktop D-Bus API; that the saver draws is seen by
+// counting its buffer swaps, as mutter has no screenshot tool of its own.
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "wayland_harness.h"
+
+namespace {
+
+constexpr int kDrawnSwaps = 20;  // the window is full screen and under the pointer by then
+
+class MutterE2E : public WaylandTest {
+ protected:
+  CompositorKind Kind() const override { return CompositorKind::Mutter; }
+  void SetUp() override {
+    WaylandTest::SetUp();
+    // gnome-shell starts in the Overview.
+    if (Kind() == CompositorKind::GnomeShell) {
+      ASSERT_TRUE(input.Send("escape"));
+    }
+  }
+};
+
+// While mutter animates the new window (it grows from its middle) it says
+// the pointer entered, and moved, some pixels away from where it is: a rest
+// taken from the enter made the next 2-pixel move close the saver in every
+// run. Twenty runs, each with the pointer resting somewhere else.
+TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
+  int falseCloses = 0;
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ASSERT_TRUE(input.Send("place " + std::to_string(100 + 37 * run) + " " + std::to_string(80 + 23 * run) +
+                           " 1024 768"));
+    ASSERT_TRUE(LaunchCounted({"/s"}));
+    ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs));
+    ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+    ASSERT_TRUE(input.Send("move 2 1"));
+    ASSERT_TRUE(input.Send("move -2 2"));
+    if (korvella.WaitExit(700)) {
+      ++falseCloses;
+      continue;
+    }
+    ASSERT_TRUE(input.Send("move 60 40"));
+    ASSERT_TRUE(korvella.WaitExit(kInputCloseMs)) << "a large move did not close the saver";
+    EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  }
+  EXPECT_EQ(falseCloses, 0) << "of 20 runs closed on a 2-pixel move";
+}
+
+// --idle 2 through IdleMonitor: nothing for 1.6 s, fireworks after 2 s of
+// no input; a key ends the run while the program waits on, and the next
+// idle period starts the next run.
+class GnomeDesktop : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  CompositorKind Kind() const override { return GetParam(); }
+};
+
+// A window that takes the keyboard from the saver ends it, status 0: here
+// the settings dialog, a GTK window that GNOME gives the focus.
+TEST_P(GnomeDesktop, AWindowThatTakesTheFocusEndsTheRun) {
+  ASSERT_TRUE(LaunchCounted({"/s"}));
+  ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs));
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+  EXPECT_FALSE(korvella.WaitExit(700)) << "ended before any window came: " << korvella.Stderr();
+  ChildProcess dialog;
+  ASSERT_TRUE(dialog.Start({KorvellaWayland(), "/c"}, compositor.folder, compositor.ClientEnvironment()));
+  EXPECT_TRUE(korvella.WaitExit(kStartMs)) << "the saver stayed while another window had the keys";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  EXPECT_TRUE(dialog.Running()) << dialog.Stderr();
+  dialog.Signal(SIGTERM);
+  EXPECT_TRUE(dialog.WaitExit(5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeDesktop, ::testing::Values(CompositorKind::Mutter, CompositorKind::GnomeShell),
+                         [](const auto& info) {
+                           return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
+                         });
+
+class GnomeIdle : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  CompositorKind Kind() const override { return GetParam(); }
+};
+
+TEST_P(GnomeIdle, StartsThroughIdleMonitorAndWaitsAgainAfterAKey) {
+  ExpectIdleRunsAndWaitsAgain(kDrawnSwaps);
+  // Each run says it is a window; nothing about idleness.
+  EXPECT_EQ(korvella.Stderr().find("idle"), std::string::npos) << korvella.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeIdle, ::testing::Values(CompositorKind::Mutter, CompositorKind::GnomeShell),
+                         [](const auto& info) {
+                           return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
+                         });
+
+}  // namespace
