@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,18 +21,12 @@ namespace {
 constexpr int kWidth = 256, kHeight = 192, kFrames = 250;
 constexpr std::size_t kFrameBytes = static_cast<std::size_t>(kWidth) * kHeight * 3;
 
-class IdenticalPictures : public ::testing::Test {
+class IdenticalPictures : public RenderToolFixture {
  protected:
   void SetUp() override {
-    if (!kRender) GTEST_SKIP() << "korvella-render was not built";
-    char pattern[] = "/tmp/korvella-identical-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    RenderToolFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     std::ofstream(dir_ + "/Kvconfig.ini") << "[param]\ndetail=4\nland=1\ngamma=10\n";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
   }
 
   // Frames of 40 simulated ms: a dozen seconds of a busy display, the camera
@@ -44,8 +37,6 @@ class IdenticalPictures : public ::testing::Test {
                                 " --work-ms 40 --config '" + dir_ + "' --raw-frames - " + shortcuts;
     return popen(command.c_str(), "r");
   }
-
-  std::string dir_;
 };
 
 TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
