@@ -132,8 +132,8 @@ bool GLimp_MakeCurrent(HDC dc, HostGLContext* context) {
   if (!w || w->destroyed || w->eglSurface == EGL_NO_SURFACE) return false;
   if (!eglMakeCurrent(formats.display, w->eglSurface, w->eglSurface, context->context)) return false;
   current = context;
-  // No waiting for the compositor's frame callback: the saver paces its own
-  // frames.
+  // No waiting inside the swap: the message loop waits for the frame
+  // callback the last swap asked for, with input and signals handled.
   if (!swapIntervalDone) {
     swapIntervalDone = true;
     eglSwapInterval(formats.display, 0);
@@ -156,6 +156,7 @@ void GLimp_SwapBuffers(HDC dc) {
     return;
   }
   DrawTextOverlay(dc, w->width, w->height);
+  AskForFrameCallback(w);
   eglSwapBuffers(formats.display, w->eglSurface);
 }
 

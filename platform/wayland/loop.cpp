@@ -53,6 +53,14 @@ int RunSaverWindow(HostWindow* w) {
     if (StopRequested() || host.closeRequested) continue;
     FireDueTimers(w);
     if (w->destroyed || StopRequested()) continue;
+    if (w->invalid && AwaitingFrameCallback(w)) {
+      // The last frame is not shown yet; while the output is off or the
+      // surface hidden it never is. Input, timers and stop signals are still
+      // handled; the first frame after a long wait takes the frame loop's
+      // capped large step, as after the X11 host's dark monitor.
+      WaitForWork(Timers_Until(w->timers, Sys_Milliseconds()));
+      continue;
+    }
     if (w->invalid) {
       Dispatch(w, WM_PAINT, 0, 0);
       ReturnFreedMemory(trim, Sys_Milliseconds());

@@ -302,6 +302,7 @@ void DestroySaverWindow(HostWindow* w) {
   if (host.display) wl_display_flush(host.display);
   Dispatch(w, WM_DESTROY, 0, 0);
   Timers_KillAll(w->timers);
+  DropFrameCallback(w);
   ReleaseEglSurface(w);
   const bool toplevelSurface = w->surface && !OutputOfSurface(w->surface);
   for (Output& o : host.outputs) {

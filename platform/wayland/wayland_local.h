@@ -75,6 +75,7 @@ struct HostWindow {
   bool invalid = true;
   bool destroyed = false;
   WindowTimers timers;
+  wl_callback* frameCallback = nullptr;  // asked for by the last swap, not yet done
 
   // ---- the configuration dialog's handle (platform/gtk) carries only this
   DialogWidgets* dialog = nullptr;
@@ -164,6 +165,10 @@ void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the surfaces
 // The window's size changed (toplevel configure): resize its buffers.
 void ResizeSaverWindow(HostWindow* w, int surfaceWidth, int surfaceHeight);
 
+// ---- frame_callback.cpp: the next frame waits until the last one was shown
+void AskForFrameCallback(HostWindow* w);  // before a swap
+bool AwaitingFrameCallback(const HostWindow* w);
+void DropFrameCallback(HostWindow* w);  // the surface goes
 // ---- loop.cpp
 int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
 LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);

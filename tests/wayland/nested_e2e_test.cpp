@@ -12,13 +12,11 @@
 
 namespace {
 
-class WaylandNested : public WaylandTest {
+class WaylandNested : public NestedSwayTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Account().error.empty()) << Account().error;
-    ASSERT_TRUE(outer.Start()) << outer.process.Stderr();
-    compositor.nestedIn = &outer;
-    WaylandTest::SetUp();
+    NestedSwayTest::SetUp();
+    if (HasFatalFailure()) return;
     // The outer session tiles the output windows as each appears, and each
     // resize moves the pointer over the saver: start once both have their
     // half of the screen.
@@ -29,12 +27,6 @@ class WaylandNested : public WaylandTest {
         },
         10000))
         << "the nested outputs never settled";
-  }
-  void TearDown() override {
-    korvella.Reset();
-    input.process.Reset();
-    compositor.Stop();
-    outer.Stop();
   }
   int Outputs() const override { return 2; }
   // Closes the nested output's window in the outer session.
@@ -54,8 +46,6 @@ class WaylandNested : public WaylandTest {
     }
     return widths;
   }
-
-  Compositor outer;
 };
 
 constexpr const char* kRemoved = "the output the saver draws on was removed";

@@ -502,6 +502,20 @@ void WaylandTest::SetUp() {
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
 }
 
+void NestedSwayTest::SetUp() {
+  ASSERT_TRUE(Account().error.empty()) << Account().error;
+  ASSERT_TRUE(outer.Start()) << outer.process.Stderr();
+  compositor.nestedIn = &outer;
+  WaylandTest::SetUp();
+}
+
+void NestedSwayTest::TearDown() {
+  korvella.Reset();
+  input.process.Reset();
+  compositor.Stop();
+  outer.Stop();
+}
+
 bool WaylandTest::Launch(const std::vector<std::string>& args) {
   std::vector<std::string> command = {KorvellaWayland()};
   command.insert(command.end(), args.begin(), args.end());

@@ -168,3 +168,12 @@ class WaylandTest : public ::testing::Test {
   VirtualInput input;
   ChildProcess korvella;
 };
+
+// The same with the sway under test nested in a headless one (the Wayland
+// backend): its outputs WL-1, WL-2, ... are windows of the outer session.
+class NestedSwayTest : public WaylandTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  Compositor outer;
+};
