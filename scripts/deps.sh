@@ -23,6 +23,8 @@ if [ "${1:-}" = "--test" ]; then
   # GNOME's compositor and desktop, and KDE Plasma's, on a session bus of the test's own;
   # weston on Xvfb.
   packages+=(mutter gnome-shell kwin-wayland plasma-wayland-protocols dbus-daemon weston)
+  # GNOME's screenshots: a ScreenCast stream read through PipeWire.
+  packages+=(pipewire wireplumber libpipewire-0.3-dev)
   # The Windows build's tests run under wine (64-bit only) on Xvfb.
   packages+=("${windows[@]}" wine wine64 unzip)
 fi

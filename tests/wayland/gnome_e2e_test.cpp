@@ -2,11 +2,14 @@
 // gnome-shell on it, which have no layer shell and no idle protocol: the
 // saver is a full-screen toplevel there, and --idle waits on the session
 // bus's IdleMonitor. Input comes
-// through the RemoteDesktop D-Bus API; that the saver draws is seen by
-// counting its buffer swaps, as mutter has no screenshot tool of its own.
+// through the RemoteDesktop D-Bus API; pixels from a screen cast of the
+// virtual monitor (gnome_screencast, through PipeWire), and where a test
+// only needs to know that the saver draws, from counting its buffer swaps,
+// which costs less.
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -61,6 +64,37 @@ class GnomeDesktop : public MutterE2E, public ::testing::WithParamInterface<Comp
  protected:
   CompositorKind Kind() const override { return GetParam(); }
 };
+
+// The fireworks cover the output: over a full-screen window of one colour
+// that neither the sky, the rate text's greys nor the fireworks have, open
+// when the saver starts, screenshots of the virtual monitor (frames of a
+// screen cast) show only the saver's sky and its fireworks, and those
+// change. mutter grows a new window from its middle: the saver covers the
+// whole monitor once that has ended.
+TEST_P(GnomeDesktop, TheFireworksCoverTheOutput) {
+  constexpr std::uint32_t kDesktopColour = 0x2a7f3c;
+  const int pixels = 1024 * 768;
+  ASSERT_TRUE(compositor.StartPipeWire()) << compositor.pipewire.Stderr();
+  ChildProcess desktop;
+  ASSERT_TRUE(desktop.Start({DESKTOP_SURFACE_BINARY, "fullscreen", "2a7f3c"}, compositor.folder,
+                            compositor.ClientEnvironment(), true));
+  ASSERT_EQ(desktop.ReadLine(kStartMs), "ready") << desktop.Stderr();
+  Screenshot shot;
+  ASSERT_TRUE(PollUntil([&] { return pixels - (shot = compositor.Grab()).CountOtherThan(kDesktopColour) > pixels / 2; },
+                        kStartMs))
+      << "the desktop's window never shows (a " << shot.width << "x" << shot.height << " screenshot); "
+      << compositor.wireplumber.Stderr();
+  ASSERT_TRUE(Launch({"/s"}));
+  EXPECT_TRUE(PollUntil([&] { return (shot = compositor.Grab()).CountOtherThan(kDesktopColour) == pixels; }, kStartMs))
+      << pixels - shot.CountOtherThan(kDesktopColour) << " pixels of the desktop's window still show";
+  ASSERT_TRUE(ShowsFireworks());
+  shot = compositor.Grab();
+  EXPECT_EQ(shot.width, 1024);
+  EXPECT_EQ(shot.height, 768);
+  EXPECT_EQ(shot.CountOtherThan(kDesktopColour), pixels) << "the desktop's window shows beside the saver";
+  EXPECT_TRUE(korvella.Running()) << korvella.Stderr();
+  desktop.Reset();
+}
 
 // A window that takes the keyboard from the saver ends it, status 0: here
 // the settings dialog, a GTK window that GNOME gives the focus.

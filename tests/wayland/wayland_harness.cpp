@@ -330,8 +330,23 @@ void Compositor::Stop() {
     if (!process.WaitExit(5000)) process.Reset();
   }
   process.Reset();
+  wireplumber.Reset();
+  pipewire.Reset();
   bus.Reset();
   xserver.Reset();
+}
+
+bool Compositor::StartPipeWire() {
+  const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path},
+                                                  {"PATH", "/usr/bin:/bin"},
+                                                  {"HOME", folder.path},
+                                                  {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
+  const std::string socketPath = folder.path + "/pipewire-0";
+  struct stat info;
+  // wireplumber started before the socket exists gives up on it.
+  return pipewire.Start({PIPEWIRE_BINARY}, folder, env) &&
+         PollUntil([&] { return pipewire.Running() && stat(socketPath.c_str(), &info) == 0; }, kCompositorStartMs) &&
+         wireplumber.Start({WIREPLUMBER_BINARY}, folder, env);
 }
 
 std::map<std::string, std::string> Compositor::ClientEnvironment() const {
@@ -406,6 +421,7 @@ Screenshot Compositor::Grab(const std::string& output) const {
     args = {KWIN_SCREENSHOT_BINARY, path};
     if (!output.empty()) args.push_back(output);
   }
+  if (Gnome()) args = {GNOME_SCREENCAST_BINARY, path};
   if (kind == CompositorKind::Weston) return GrabWeston(*this);
   ChildProcess grim;
   Screenshot shot;

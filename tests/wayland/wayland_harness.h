@@ -89,6 +89,11 @@ struct Compositor {
   // ends (gnome-shell takes it for its system bus too).
   ChildProcess bus;
   std::string busAddress;
+  // mutter and gnome-shell, once StartPipeWire has run: the PipeWire
+  // daemon and session manager their screen casts (the screenshots) go
+  // through.
+  ChildProcess pipewire;
+  ChildProcess wireplumber;
   // weston: its X server and that server's display (":N").
   ChildProcess xserver;
   std::string xDisplay;
@@ -99,11 +104,16 @@ struct Compositor {
   bool Start(const std::vector<std::string>& cageClient = {});
   void Stop();
   ~Compositor() { Stop(); }
+  // mutter and gnome-shell: starts pipewire, then wireplumber once its
+  // socket is there, for Grab.
+  bool StartPipeWire();
   // The environment of a client of this compositor.
   std::map<std::string, std::string> ClientEnvironment() const;
   // A whole-layout or one-output screenshot; empty on failure. Headless
   // sway draws its cursor into the output, so the cursor is in it. KWin's
-  // come from kwin_screenshot, with the cursor too.
+  // come from kwin_screenshot, with the cursor too; mutter's and
+  // gnome-shell's from gnome_screencast (after StartPipeWire), of the
+  // virtual monitor, with the cursor.
   Screenshot Grab(const std::string& output = "") const;
   // Runs swaymsg; true when it succeeded, with what it printed in output.
   bool Swaymsg(const std::vector<std::string>& args, std::string* output = nullptr) const;
