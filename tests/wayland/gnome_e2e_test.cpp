@@ -117,6 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Desktops, GnomeDesktop, ::testing::Values(CompositorKin
                            return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
                          });
 
+// Two virtual monitors, Meta-1 800x600 beside Meta-0: the full-screen
+// window asked for on Meta-1 fills Meta-1, where mutter's own background
+// would show otherwise.
+class GnomeOutputs : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
+ protected:
+  CompositorKind Kind() const override { return GetParam(); }
+  int Outputs() const override { return 2; }
+};
+
+TEST_P(GnomeOutputs, TheSaverFillsTheMonitorNamed) {
+  ASSERT_TRUE(compositor.StartPipeWire()) << compositor.pipewire.Stderr();
+  ASSERT_TRUE(Launch({"/s", "--output", "Meta-1"}));
+  ASSERT_TRUE(ShowsFireworks("Meta-1"));
+  const Screenshot shot = compositor.Grab("Meta-1");
+  EXPECT_EQ(shot.width, 800);
+  EXPECT_EQ(shot.height, 600);
+  EXPECT_TRUE(korvella.Running()) << korvella.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, GnomeOutputs, ::testing::Values(CompositorKind::Mutter, CompositorKind::GnomeShell),
+                         [](const auto& info) {
+                           return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
+                         });
+
 class GnomeIdle : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
  protected:
   CompositorKind Kind() const override { return GetParam(); }

@@ -1,10 +1,10 @@
-// A screenshot of a mutter or gnome-shell session's primary monitor for
-// the tests, which neither compositor offers to any client: a screen cast
-// of that monitor through the ScreenCast D-Bus API on the session bus, of
-// which one frame is read from its PipeWire stream (the test's own
-// pipewire and wireplumber link the two) and written as a PPM, as grim
-// would, cursor included.
-//   gnome_screencast PATH
+// A screenshot of a mutter or gnome-shell session's monitor (by its
+// connector, Meta-1; the primary one without) for the tests, which neither
+// compositor offers to any client: a screen cast of that monitor through
+// the ScreenCast D-Bus API on the session bus, of which one frame is read
+// from its PipeWire stream (the test's own pipewire and wireplumber link
+// the two) and written as a PPM, as grim would, cursor included.
+//   gnome_screencast PATH [CONNECTOR]
 #include <gio/gio.h>
 #include <pipewire/pipewire.h>
 #include <spa/param/buffers.h>
@@ -43,8 +43,8 @@ gboolean OnTimeout(gpointer expired) {
   return G_SOURCE_REMOVE;
 }
 
-// Starts a cast of the primary monitor; its PipeWire node, or 0.
-guint32 StartCast(const char** session) {
+// Starts a cast of the monitor ("": the primary one); its PipeWire node, or 0.
+guint32 StartCast(const char* connector, const char** session) {
   GVariantBuilder none;
   g_variant_builder_init(&none, G_VARIANT_TYPE("a{sv}"));
   GVariant* reply = Call("/org/gnome/Mutter/ScreenCast", kService, "CreateSession", g_variant_new("(a{sv})", &none));
@@ -54,7 +54,7 @@ guint32 StartCast(const char** session) {
   g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&options, "{sv}", "cursor-mode", g_variant_new_uint32(kCursorEmbedded));
   reply = Call(*session, "org.gnome.Mutter.ScreenCast.Session", "RecordMonitor",
-               g_variant_new("(sa{sv})", "", &options));  // "": the primary monitor
+               g_variant_new("(sa{sv})", connector, &options));
   if (!reply) return 0;
   const char* stream = nullptr;
   g_variant_get(reply, "(o)", &stream);
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* session = nullptr;
-  const guint32 node = StartCast(&session);
+  const guint32 node = StartCast(argc > 2 ? argv[2] : "", &session);
   const int status = node == 0 ? 1 : ReadFrame(node, argv[1]);
   if (session)
     if (GVariant* reply = Call(session, "org.gnome.Mutter.ScreenCast.Session", "Stop", nullptr)) g_variant_unref(reply);

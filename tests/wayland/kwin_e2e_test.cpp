@@ -16,27 +16,43 @@ class KwinE2E : public WaylandTest {
   CompositorKind Kind() const override { return CompositorKind::Kwin; }
 };
 
-class KwinOutputs : public KwinE2E {
+// Two outputs, Virtual-1 of scale 2: the saver on the output named, in that
+// output's own pixels, the other all black, the cursor over it hidden too.
+// KWin's own desktop is black here, but its cursor is not.
+struct NamedOutput {
+  const char* saver;
+  const char* black;
+  const char* place;  // the pointer over the black one
+};
+
+class KwinOutputs : public KwinE2E, public ::testing::WithParamInterface<NamedOutput> {
  protected:
   int Outputs() const override { return 2; }
 };
 
-// Two outputs: fireworks that change on the first, the second all black,
-// the cursor over it hidden too. KWin's own desktop is black here, but its
-// cursor is not.
-TEST_F(KwinOutputs, FireworksOnOneBlackOnTheOther) {
-  ASSERT_TRUE(input.Send("place 1400 300 2048 768"));
-  const Screenshot desktop = compositor.Grab("Virtual-1");
+TEST_P(KwinOutputs, TheSaverOnTheOutputNamedTheOtherBlack) {
+  const NamedOutput& c = GetParam();
+  ASSERT_TRUE(input.Send(c.place));
+  const Screenshot desktop = compositor.Grab(c.black);
   ASSERT_GT(desktop.width, 0);
   ASSERT_GT(desktop.CountNotBlack(), 0) << "the cursor never shows in a screenshot, so its hiding cannot be seen";
-  ASSERT_TRUE(Launch({"/s"}));
-  EXPECT_TRUE(ShowsFireworks("Virtual-0"));
+  ASSERT_TRUE(Launch({"/s", "--output", c.saver}));
+  EXPECT_TRUE(ShowsFireworks(c.saver));
+  const Screenshot shot = compositor.Grab(c.saver);
+  EXPECT_EQ(shot.width, 1024);
+  EXPECT_EQ(shot.height, 768);
+  EXPECT_GT(shot.CountThinDetail(), kThinStrokes) << "drawn at half the pixels and doubled";
   Screenshot black;
-  EXPECT_TRUE(PollUntil([&] { return (black = compositor.Grab("Virtual-1")).width > 0 && black.CountNotBlack() == 0; },
+  EXPECT_TRUE(PollUntil([&] { return (black = compositor.Grab(c.black)).width > 0 && black.CountNotBlack() == 0; },
                         5000))
-      << black.CountNotBlack() << " pixels not black on the second output (the cursor, or the desktop)";
+      << black.CountNotBlack() << " pixels not black on " << c.black << " (the cursor, or the desktop)";
   EXPECT_EQ(korvella.Stderr(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Choices, KwinOutputs,
+                         ::testing::Values(NamedOutput{"Virtual-0", "Virtual-1", "place 1300 200 1536 768"},
+                                           NamedOutput{"Virtual-1", "Virtual-0", "place 500 300 1536 768"}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "first" : "scaled"); });
 
 class KwinCloses : public KwinE2E, public ::testing::WithParamInterface<const char*> {};
 

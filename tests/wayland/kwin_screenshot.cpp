@@ -2,7 +2,7 @@
 // tests: org.kde.KWin.ScreenShot2 on the session bus (which KWin lets any
 // client use under KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1) writes the raw
 // image into a pipe; this writes it as a PPM, as grim would, cursor
-// included.
+// included, in the output's own pixels (twice its size at scale 2).
 //   kwin_screenshot PATH [OUTPUT]
 #include <gio/gio.h>
 #include <gio/gunixfdlist.h>
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
   g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(TRUE));
+  g_variant_builder_add(&options, "{sv}", "native-resolution", g_variant_new_boolean(TRUE));
   GVariant* args = argc > 2 ? g_variant_new("(sa{sv}h)", argv[2], &options, 0) : g_variant_new("(a{sv}h)", &options, 0);
   GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
       bus, "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",

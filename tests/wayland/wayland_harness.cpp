@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,22 @@ int Screenshot::CountDifferent(const Screenshot& other) const {
   int count = 0;
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
     count += rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2];
+  return count;
+}
+
+int Screenshot::CountThinDetail() const {
+  constexpr int kStep = 64;
+  const auto brightness = [&](int x, int y) {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return std::max({p[0], p[1], p[2]});
+  };
+  int count = 0;
+  for (int y = 1; y + 1 < height; ++y)
+    for (int x = 1; x + 1 < width; ++x) {
+      const int b = brightness(x, y);
+      count += (b - brightness(x - 1, y) > kStep && b - brightness(x + 1, y) > kStep) ||
+               (b - brightness(x, y - 1) > kStep && b - brightness(x, y + 1) > kStep);
+    }
   return count;
 }
 
@@ -303,13 +320,14 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
     if (kind == CompositorKind::GnomeShell) env["DBUS_SYSTEM_BUS_ADDRESS"] = busAddress;
     args = {kind == CompositorKind::Mutter ? MUTTER_BINARY : GNOME_SHELL_BINARY, "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
             "--wayland-display", "wayland-1"};
+    if (outputs > 1) args.insert(args.end(), {"--virtual-monitor", "800x600"});
   } else {
     args = {CAGE_BINARY, "--"};
     args.insert(args.end(), cageClient.begin(), cageClient.end());
   }
   if (!process.Start(args, folder, env)) return false;
   // Ready once its socket is there and answers.
-  return PollUntil(
+  const bool ready = PollUntil(
       [&] {
         DIR* dir = opendir(folder.path.c_str());
         if (!dir) return false;
@@ -322,6 +340,11 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
         return kind != CompositorKind::Sway || Swaymsg({"-t", "get_version"});
       },
       kCompositorStartMs);
+  if (!ready || kind != CompositorKind::Kwin || outputs < 2) return ready;
+  // KWin's virtual outputs are all alike: the second gets scale 2.
+  ChildProcess scaling;
+  return scaling.Start({KWIN_OUTPUT_CONFIG_BINARY, "Virtual-1", "2"}, folder, ClientEnvironment()) &&
+         scaling.WaitExit(kCompositorStartMs) && WIFEXITED(scaling.status) && WEXITSTATUS(scaling.status) == 0;
 }
 
 void Compositor::Stop() {
@@ -421,7 +444,10 @@ Screenshot Compositor::Grab(const std::string& output) const {
     args = {KWIN_SCREENSHOT_BINARY, path};
     if (!output.empty()) args.push_back(output);
   }
-  if (Gnome()) args = {GNOME_SCREENCAST_BINARY, path};
+  if (Gnome()) {
+    args = {GNOME_SCREENCAST_BINARY, path};
+    if (!output.empty()) args.push_back(output);
+  }
   if (kind == CompositorKind::Weston) return GrabWeston(*this);
   ChildProcess grim;
   Screenshot shot;

@@ -43,6 +43,12 @@ struct Screenshot {
   int CountOtherThan(std::uint32_t colour) const;  // 0xRRGGBB
   int CountNotBlack() const { return CountOtherThan(0); }
   int CountDifferent(const Screenshot& other) const;  // pixels that differ; all when the sizes do
+  // Pixels brighter by more than a quarter than both their left and right
+  // neighbours, or both those above and below: detail one pixel wide (the
+  // rate text's strokes), which a picture drawn at half the size and
+  // doubled has none of, even where the compositor smooths the doubling
+  // (KWin).
+  int CountThinDetail() const;
 };
 
 struct ChildProcess {
@@ -76,7 +82,11 @@ enum class CompositorKind { Sway, Cage, Mutter, GnomeShell, Kwin, Weston };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
-  int outputs = 1;  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right
+  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right; mutter and
+  // gnome-shell: Meta-0 1024x768, Meta-1 800x600 to its right; KWin:
+  // Virtual-0 1024x768, Virtual-1 1024x768 pixels of scale 2 (512x384) to
+  // its right.
+  int outputs = 1;
   int scale = 1;    // sway: HEADLESS-1's scale
   // sway: nested in this compositor's session (the Wayland backend), its
   // outputs WL-1, WL-2, ... windows there; closing one unplugs that output.
@@ -111,9 +121,10 @@ struct Compositor {
   std::map<std::string, std::string> ClientEnvironment() const;
   // A whole-layout or one-output screenshot; empty on failure. Headless
   // sway draws its cursor into the output, so the cursor is in it. KWin's
-  // come from kwin_screenshot, with the cursor too; mutter's and
-  // gnome-shell's from gnome_screencast (after StartPipeWire), of the
-  // virtual monitor, with the cursor.
+  // come from kwin_screenshot, in the output's pixels, with the cursor too;
+  // mutter's and gnome-shell's from gnome_screencast (after StartPipeWire),
+  // of the virtual monitor named (Meta-1) or the primary one, with the
+  // cursor.
   Screenshot Grab(const std::string& output = "") const;
   // Runs swaymsg; true when it succeeded, with what it printed in output.
   bool Swaymsg(const std::vector<std::string>& args, std::string* output = nullptr) const;
@@ -148,6 +159,7 @@ constexpr int kInputCloseMs = 2000;
 constexpr int kSignalMs = 1000;
 constexpr int kTextBottom = 60;  // the rate text sits in the top left corner
 constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not noise
+constexpr int kThinStrokes = 20;  // the rate text has 80 to 90 thin-detail pixels at real pixels
 
 // A headless sway with the virtual devices, the pointer resting in the
 // middle of the first output, and the program: every end-to-end test's start.
