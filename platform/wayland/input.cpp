@@ -80,7 +80,12 @@ void OnEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_
   PointerEntered(surface);
 }
 
-void OnLeave(void*, wl_pointer*, uint32_t, wl_surface*) { host.pointerSurface = nullptr; }
+// The pointer leaving the surface it first came to went to another output
+// (or over another program's window): far, whatever the way.
+void OnLeave(void*, wl_pointer*, uint32_t, wl_surface* surface) {
+  host.pointerSurface = nullptr;
+  if (surface && surface == host.restSurface) RequestClose();
+}
 
 void OnMotion(void*, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) { PointerMoved(host.pointerSurface, sx, sy); }
 

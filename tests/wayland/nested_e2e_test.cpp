@@ -51,7 +51,7 @@ class WaylandNested : public NestedSwayTest {
 constexpr const char* kRemoved = "the output the saver draws on was removed";
 
 TEST_F(WaylandNested, UnpluggingTheSaversOutputIsOneLineAndStatusOne) {
-  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_TRUE(Launch({"/s", "--output", "WL-1"}));
   ASSERT_TRUE(ShowsFireworks("WL-1"));
   ASSERT_TRUE(Unplug("WL-1"));
   ASSERT_TRUE(korvella.WaitExit(5000)) << "still running on an unplugged output";
