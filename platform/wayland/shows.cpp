@@ -178,14 +178,15 @@ void EndShows(int signal) {
 
 // A show's end: -1 while the others go on, else the group's exit code.
 int JudgeEnd(Show& s, int status) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;  // input
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
-    // Its output removed (said by nobody), or the compositor gone (said by
-    // the parent): the compositor's events up to now tell which.
+  if (WIFEXITED(status) && WEXITSTATUS(status) <= 1) {
+    // Its output removed ends a show by status 1, or by 0 where the pointer
+    // left its surface as the output went: said by nobody, and the others
+    // go on. The compositor's events up to now tell; a compositor gone is
+    // said by the parent.
     if (!host.failed && wl_display_roundtrip(host.display) < 0) Fail("lost the connection to the compositor");
     if (host.failed) return 1;
     if (!OutputThere(s.outputGlobal)) return -1;
-    return 1;  // its surface closed: said by the show
+    return WEXITSTATUS(status);  // 0: input; 1: its surface closed, said by the show
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);  // said by the show
   std::fprintf(stderr, "korvella-wayland: the show on the output '%s' ended by signal %d\n",

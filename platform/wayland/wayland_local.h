@@ -116,6 +116,7 @@ struct WaylandHost {
   PointerRest pointerRest;
   wl_surface* restSurface = nullptr;
   double movedX = 0, movedY = 0;  // relative motion since the start, in buffer pixels
+  bool movedSinceEnter = false;   // motion came since the pointer's last enter: a leave is the user's
 
   bool quitPosted = false;
   int exitCode = 0;
