@@ -27,6 +27,7 @@
 namespace {
 
 std::string folderOverride;
+bool detached = false;
 
 // What the last refused write found in the file's place; Unknown when the
 // refusal left its reason in errno instead.
@@ -88,6 +89,8 @@ bool ReadProfile(const std::string& path, const std::string& shown, std::string*
 
 void Prof_SetFolder(const char* folder) { folderOverride = folder ? folder : ""; }
 
+void Prof_Detach() { detached = true; }
+
 std::string Prof_Folder() {
   if (!folderOverride.empty()) return folderOverride;
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -105,7 +108,7 @@ std::string Prof_Path(const char* fileName) { return Prof_Folder() + "/" + fileN
 SaveCause Prof_WriteRefusal() { return refusal; }
 
 int Prof_GetInt(const char* section, const char* key, int defaultValue, const char* fileName) {
-  if (!section || !key || !fileName) return defaultValue;
+  if (!section || !key || !fileName || detached) return defaultValue;
   const std::string path = Prof_Path(fileName);
   std::string text, value;
   if (!ReadProfile(path, path, &text, false) || !IniFind(text, section, key, &value)) return defaultValue;
@@ -123,7 +126,7 @@ int Prof_GetInt(const char* section, const char* key, int defaultValue, const ch
 
 bool Prof_WriteString(const char* section, const char* key, const char* value, const char* fileName) {
   refusal = SaveCause::Unknown;
-  if (!fileName || !IniEntryFits(section, key, value)) return false;
+  if (!fileName || detached || !IniEntryFits(section, key, value)) return false;
   if (!MakeFolders(Prof_Folder())) return false;
   const std::string shown = Prof_Path(fileName);
   const std::string path = ResolveLink(shown);

@@ -12,6 +12,10 @@
 // back to the default.
 void Prof_SetFolder(const char* folder);
 
+// For a process whose settings came from its parent: nothing is read (every
+// key gives its default) and nothing is written.
+void Prof_Detach();
+
 std::string Prof_Folder();
 std::string Prof_Path(const char* fileName);
 

@@ -141,6 +141,7 @@ void OnGlobalRemove(void*, wl_registry*, uint32_t name) {
   for (Output& o : host.outputs) {
     if (!o.output || o.globalName != name) continue;
     if (o.drawing) {
+      host.outputRemoved = true;
       Fail("the output the saver draws on was removed");
       o.drawing = false;  // the window keeps its surface until the teardown
       return;
@@ -193,7 +194,8 @@ void Fail(const char* what) {
   if (host.failed) return;
   host.failed = true;
   host.failure = what;
-  if (!host.holdFailure) SayFailure();
+  // A show's own output and the connection are its parent's to judge.
+  if (!host.holdFailure && !host.groupShow) SayFailure();
 }
 
 void SayFailure() {
@@ -237,6 +239,9 @@ bool ConnectDisplay() {
 bool DispatchPending() {
   wl_display* d = host.display;
   if (!d) return false;
+  // A show reads its parent first: whatever it says was said before the
+  // events read so far were sent.
+  ReadParent();
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) break;
   if (wl_display_flush(d) < 0 && errno != EAGAIN) {
@@ -248,6 +253,7 @@ bool DispatchPending() {
     else
       wl_display_cancel_read(d);
   }
+  ReadParent();
   wl_display_dispatch_pending(d);
   if (wl_display_get_error(d) != 0) {
     Fail("lost the connection to the compositor");
@@ -264,11 +270,12 @@ void WaitForWork(int timeoutMs, pollfd* others, int otherCount) {
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) break;
   wl_display_flush(d);
-  pollfd fds[2 + kMaxOtherFds] = {{wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}};
+  pollfd fds[3 + kMaxOtherFds] = {
+      {wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}, {host.parentFd, POLLIN, 0}};
   otherCount = std::min(otherCount, kMaxOtherFds);
-  for (int i = 0; i < otherCount; ++i) fds[2 + i] = others[i];
-  int ready = poll(fds, 2 + otherCount, timeoutMs);  // a stop fd of -1 is skipped
-  for (int i = 0; i < otherCount; ++i) others[i].revents = fds[2 + i].revents;
+  for (int i = 0; i < otherCount; ++i) fds[3 + i] = others[i];
+  int ready = poll(fds, 3 + otherCount, timeoutMs);  // fds of -1 are skipped
+  for (int i = 0; i < otherCount; ++i) others[i].revents = fds[3 + i].revents;
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
     wl_display_read_events(d);
   else

@@ -5,7 +5,6 @@
 // saver's whole life, as swayidle's command would.
 #include <signal.h>
 #include <sys/prctl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,15 +19,7 @@
 #include "platform/posix/command_line.h"
 #include "platform/wayland/wayland_local.h"
 
-extern char** environ;
-
 namespace {
-
-// A run asked to stop gets this long for its teardown before it is killed.
-constexpr int kChildStopMs = 5000;
-
-// Tells a run the process id of the --idle parent it must not outlive.
-constexpr const char* kParentVariable = "KORVELLA_WAYLAND_PARENT";
 
 // Set by the notification when the seat has been idle for the timeout, and
 // cleared by activity; each run needs an idle period of its own.
@@ -54,20 +45,6 @@ std::vector<std::string> RunArguments(int argc, char** argv) {
     args.push_back(argv[i]);
   }
   return args;
-}
-
-pid_t StartRun(const std::vector<std::string>& args) {
-  std::vector<char*> pointers;
-  for (const std::string& a : args) pointers.push_back(const_cast<char*>(a.c_str()));
-  pointers.push_back(nullptr);
-  std::string parent = std::string(kParentVariable) + "=" + std::to_string(getpid());
-  std::vector<char*> environment;
-  for (char** e = environ; *e; ++e) environment.push_back(*e);
-  environment.push_back(parent.data());
-  environment.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, pointers.data(), environment.data()) != 0) return -1;
-  return pid;
 }
 
 // Something the next run would not repeat ended this one: the output it
@@ -177,7 +154,7 @@ int RunIdleLoop(int seconds, int argc, char** argv) {
     // Another saver shows, or the output to draw on is unplugged: this idle
     // period is not ours.
     if (AnotherSaverShows() || !ChooseOutput(false)) continue;
-    pid_t pid = StartRun(args);
+    pid_t pid = SpawnSelf(args, nullptr, -1, -1);
     if (pid < 0) {
       std::perror("korvella-wayland: cannot start the saver");
       return 1;

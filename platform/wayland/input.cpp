@@ -53,6 +53,7 @@ void PointerMoved(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
   if (!host.restSurface) host.restSurface = surface;
   if (surface != host.restSurface) RequestClose();
   if (host.relativePointer) return;
+  host.movedSinceEnter = true;
   const int scale = ScaleOf(surface);
   const int x = static_cast<int>(std::lround(wl_fixed_to_double(sx) * scale));
   const int y = static_cast<int>(std::lround(wl_fixed_to_double(sy) * scale));
@@ -62,6 +63,7 @@ void PointerMoved(wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
 void OnRelativeMotion(void*, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
                       wl_fixed_t) {
   if (!Ours(host.pointerSurface)) return;
+  host.movedSinceEnter = true;
   const int scale = ScaleOf(host.pointerSurface);
   host.movedX += wl_fixed_to_double(dx) * scale;
   host.movedY += wl_fixed_to_double(dy) * scale;
@@ -76,11 +78,19 @@ const zwp_relative_pointer_v1_listener kRelativePointerListener = {OnRelativeMot
 void OnEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t, wl_fixed_t) {
   host.pointerSurface = surface;
   host.pointerSerial = serial;
+  host.movedSinceEnter = false;
   UpdateCursor();
   PointerEntered(surface);
 }
 
-void OnLeave(void*, wl_pointer*, uint32_t, wl_surface*) { host.pointerSurface = nullptr; }
+// The pointer moved off the surface it first came to: to another output (or
+// over another program's window), far, whatever the way. Without motion
+// since it came it did not move: the compositor moved it (an output
+// unplugged, the layout changed).
+void OnLeave(void*, wl_pointer*, uint32_t, wl_surface* surface) {
+  host.pointerSurface = nullptr;
+  if (surface && surface == host.restSurface && host.movedSinceEnter) RequestClose();
+}
 
 void OnMotion(void*, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) { PointerMoved(host.pointerSurface, sx, sy); }
 

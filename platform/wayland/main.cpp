@@ -15,18 +15,29 @@ namespace {
 int RunSaver(const LaunchOptions& options) {
   // A run of --idle whose parent is gone: nothing to do.
   if (!FollowIdleParent()) return 0;
+  // A show of a group: the parent took the lock and read the settings.
+  const bool show = TakeShowOrders();
+  if (!show) settingOverrides = options.settings;
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
   // Another saver shows in this session: it is the one.
-  if (!TakeSaverLock()) return 0;
+  if (!show && !TakeSaverLock()) return 0;
   InstallStopSignals();
-  settingOverrides = options.settings;
   frameMeter.keepText = options.fps;
   host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
-  HostWindow* window = CreateSaverSurfaces();
   int code = 2;
-  if (window) code = RunSaverWindow(window);
-  else if (host.failed) code = 1;
+  if (!show && !host.wantedOutput) {
+    code = RunShows(options);
+  } else if (show && !ChooseOutput(false)) {
+    code = 1;  // its output went before the show could start
+  } else {
+    HostWindow* window = CreateSaverSurfaces();
+    if (window) code = RunSaverWindow(window);
+    else if (host.failed) code = 1;
+    // What ended a show is said by it, unless its output or the compositor
+    // went (its parent sees that too).
+    if (show && host.failed && !host.outputRemoved && wl_display_get_error(host.display) == 0) SayFailure();
+  }
   // Stopped by a signal: the teardown is done, so end by that signal.
   if (stopSignal) EndBySignal(stopSignal);
   return code;

@@ -177,8 +177,9 @@ HostWindow* CreateLayerWindows() {
   HostWindow* w = NewWindow();
   w->output = drawing;
   drawing->drawing = true;
+  // A show of a group covers its own output; its siblings cover theirs.
   for (Output& o : host.outputs)
-    if (o.output) MakeLayerSurface(o);
+    if (o.output && (&o == drawing || !host.groupShow)) MakeLayerSurface(o);
   w->surface = drawing->surface;
   host.showing = true;
   if (!WaitUntil(w->configured, kConfigureMs)) {
@@ -190,13 +191,8 @@ HostWindow* CreateLayerWindows() {
 }
 
 HostWindow* CreateToplevelWindow() {
-  if (!host.wmBase) {
-    std::fputs("korvella-wayland: the compositor has neither the layer shell nor xdg-shell; "
-               "it cannot show a full-screen saver\n", stderr);
-    return nullptr;
-  }
-  std::fputs("korvella-wayland: the compositor has no layer shell; showing a full-screen window instead, "
-             "which other windows may stay above\n", stderr);
+  // A group's parent said it for all its shows.
+  if (!host.groupShow && !SayFullScreenWay()) return nullptr;
   Output* output = ChooseOutput(true);
   if (host.wantedOutput && !output) return nullptr;
   HostWindow* w = NewWindow();
@@ -219,6 +215,18 @@ HostWindow* CreateToplevelWindow() {
 }
 
 }  // namespace
+
+bool SayFullScreenWay() {
+  if (host.layerShell) return true;
+  if (!host.wmBase) {
+    std::fputs("korvella-wayland: the compositor has neither the layer shell nor xdg-shell; "
+               "it cannot show a full-screen saver\n", stderr);
+    return false;
+  }
+  std::fputs("korvella-wayland: the compositor has no layer shell; showing a full-screen window instead, "
+             "which other windows may stay above\n", stderr);
+  return true;
+}
 
 Output* ChooseOutput(bool say) {
   if (host.wantedOutput) {
@@ -253,7 +261,7 @@ HostWindow* CreateSaverSurfaces() {
 }
 
 void AddBlackSurface(Output& o) {
-  if (!host.layerShell || o.surface || !host.saverWindow || host.saverWindow->destroyed) return;
+  if (!host.layerShell || host.groupShow || o.surface || !host.saverWindow || host.saverWindow->destroyed) return;
   MakeLayerSurface(o);  // black at its first configure
 }
 

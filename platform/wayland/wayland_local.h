@@ -9,6 +9,8 @@
 #include <wayland-egl.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/common/close_rules.h"
 #include "platform/host.h"
@@ -16,6 +18,7 @@
 #include "platform/posix/timers.h"
 
 struct DialogWidgets;  // platform/gtk/dialog.cpp
+struct LaunchOptions;  // platform/wayland/launch_options.h
 
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
@@ -47,6 +50,7 @@ struct Output {
   int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
   int scale = 1;
   bool described = false;  // its first done event arrived
+  bool noShow = false;     // a group's show could not start on it (said once)
 
   // Its overlay surface, once the saver shows.
   wl_surface* surface = nullptr;
@@ -112,6 +116,7 @@ struct WaylandHost {
   PointerRest pointerRest;
   wl_surface* restSurface = nullptr;
   double movedX = 0, movedY = 0;  // relative motion since the start, in buffer pixels
+  bool movedSinceEnter = false;   // motion came since the pointer's last enter: a leave is the user's
 
   bool quitPosted = false;
   int exitCode = 0;
@@ -121,6 +126,17 @@ struct WaylandHost {
   bool holdFailure = false;     // --idle: Fail keeps its line until the run's end shows whether it was said
   bool surfaceClosed = false;   // the compositor closed the saver's surface; said once the batch is read
   bool shown = false;           // ShowSaverWindow ran: the black outputs may show
+
+  // A show of a group (shows.cpp): one output's saver, started by the parent
+  // that draws on every output.
+  bool groupShow = false;
+  int parentFd = -1;         // the socket pair to the parent
+  bool toldMapped = false;   // the parent knows the first frame is shown
+  bool outputRemoved = false;  // the run ends because its output went: the parent's business, not a line
+  // A keyboard leave ends a toplevel run; a show's only once the parent says
+  // every show is mapped (and the compositor answered since).
+  bool leaveArmed = true;
+  wl_callback* armCallback = nullptr;
 };
 
 extern WaylandHost host;
@@ -158,6 +174,9 @@ HostWindow* CreateSaverSurfaces();
 // there is none now. With `say`, a missing --output is said in one line
 // that lists the outputs there are.
 Output* ChooseOutput(bool say);
+// Without the layer shell: one line saying a full-screen window is shown
+// instead; false (its line said) when not even that can be shown.
+bool SayFullScreenWay();
 void AddBlackSurface(Output& output);  // for an output that appears while the saver shows
 void RemoveOutputSurface(Output& output);
 void ShowSaverWindow(HostWindow* w);  // the first frame's commit makes it appear
@@ -186,6 +205,25 @@ int RunIdleLoop(int seconds, int argc, char** argv);
 // In a run that --idle started: the run ends when its parent does, also
 // when the parent was gone before this was set. False: it is gone already.
 bool FollowIdleParent();
+
+// ---- shows.cpp: /s on every output, a show (child process) per output
+// The group: starts a show on every output (and on each one plugged in),
+// ends them all when one ends by input or fails, or on a stop signal;
+// returns the exit code.
+int RunShows(const LaunchOptions& options);
+// In a show: takes the orders the parent left in the environment (its
+// socket, the settings, the clock's offset); false when not a show.
+bool TakeShowOrders();
+void TellParentMapped();  // the first frame callback came
+void ReadParent();        // what the parent said, before the compositor's events are handled
+// Starts this program with args, KORVELLA_WAYLAND_PARENT set to us, the
+// environment `variable` ("NAME=value", or null) added, and passFd (or -1)
+// as the child's asFd; -1 when it cannot.
+pid_t SpawnSelf(const std::vector<std::string>& args, const char* variable, int passFd, int asFd);
+// Tells a child the process id of the parent it must not outlive.
+constexpr const char* kParentVariable = "KORVELLA_WAYLAND_PARENT";
+// A child asked to stop gets this long for its teardown before it is killed.
+constexpr int kChildStopMs = 5000;
 
 // ---- one_saver.cpp: one saver per session, by a lock in XDG_RUNTIME_DIR
 // The saver takes the lock for its life; false when another saver holds

@@ -1,7 +1,7 @@
 // Outputs unplugged for real: a sway nested in a headless one, its outputs
 // WL-1 and WL-2 windows of the outer session; closing a window unplugs that
-// output. The saver's output going ends the run with one line and status 1;
-// under --idle the program waits on and the next run draws on what is left.
+// output. Under --output the saver's output going ends the run with one
+// line and status 1, and --idle waits on; without, only its own show ends.
 #include <signal.h>
 
 #include <cstdlib>
@@ -51,7 +51,7 @@ class WaylandNested : public NestedSwayTest {
 constexpr const char* kRemoved = "the output the saver draws on was removed";
 
 TEST_F(WaylandNested, UnpluggingTheSaversOutputIsOneLineAndStatusOne) {
-  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_TRUE(Launch({"/s", "--output", "WL-1"}));
   ASSERT_TRUE(ShowsFireworks("WL-1"));
   ASSERT_TRUE(Unplug("WL-1"));
   ASSERT_TRUE(korvella.WaitExit(5000)) << "still running on an unplugged output";
@@ -65,24 +65,44 @@ TEST_F(WaylandNested, UnpluggingTheSaversOutputIsOneLineAndStatusOne) {
       << "WL-2 stays black";
 }
 
-// A run that fails by what the next run would not repeat: --idle waits for
-// the next idle period and runs again.
-TEST_F(WaylandNested, IdleWaitsOnAfterARunLosesItsOutput) {
-  ASSERT_TRUE(Launch({"--idle", "1"}));
+// /s on every output: an output plugged in during the run gets a show of
+// its own, and one unplugged ends only its own show, silently.
+TEST_F(WaylandNested, AnOutputAddedGetsAShowAndOneRemovedEndsOnlyItsOwn) {
+  ASSERT_TRUE(Launch({"/s"}));
   ASSERT_TRUE(ShowsFireworks("WL-1"));
+  ASSERT_TRUE(ShowsFireworks("WL-2"));
+  ASSERT_TRUE(compositor.Swaymsg({"create_output"}));
+  EXPECT_TRUE(ShowsFireworks("WL-3")) << "the added output has no show";
+  std::vector<pid_t> shows;
+  ASSERT_TRUE(PollUntil([&] { return (shows = ChildrenOf(korvella.pid)).size() == 3; }, kStartMs));
   ASSERT_TRUE(Unplug("WL-1"));
+  ASSERT_TRUE(PollUntil([&] { return ChildrenOf(korvella.pid).size() == 2; }, 5000))
+      << "WL-1's show runs on, or the group ended: " << korvella.Stderr();
+  EXPECT_TRUE(korvella.Running()) << "the group ended with WL-1: " << korvella.Stderr();
+  EXPECT_TRUE(ShowsFireworks("WL-2"));
+  EXPECT_TRUE(ShowsFireworks("WL-3"));
+  EXPECT_EQ(korvella.Stderr(), "");
+  ASSERT_TRUE(input.Send("key"));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000));
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  for (pid_t pid : shows) EXPECT_TRUE(PollUntil([&] { return Ended(pid); }, 5000)) << "show " << pid << " runs on";
+}
+
+// A run that fails by what the next run would not repeat (its output
+// unplugged under --output): --idle says it once and waits on.
+TEST_F(WaylandNested, IdleWaitsOnAfterARunLosesItsOutput) {
+  ASSERT_TRUE(Launch({"--idle", "1", "--output", "WL-2"}));
+  ASSERT_TRUE(ShowsFireworks("WL-2"));
+  ASSERT_TRUE(Unplug("WL-2"));
   ASSERT_TRUE(PollUntil([&] { return korvella.Stderr().find(kRemoved) != std::string::npos; }, 5000))
       << korvella.Stderr();
-  // WL-2's window takes the whole outer screen; the next run comes after that.
+  // WL-1's window takes the whole outer screen; by then the parent has judged the run.
   ASSERT_TRUE(PollUntil(
       [&] {
         const std::vector<int> widths = OutputWidths();
         return widths.size() == 1 && widths[0] > 1024 / 2;
       },
       10000));
-  // Activity, then the idle time again: the next run, on the output left.
-  ASSERT_TRUE(input.Send("key"));
-  EXPECT_TRUE(ShowsFireworks("WL-2"));
   ASSERT_TRUE(korvella.Running()) << "it stopped waiting: " << korvella.Stderr();
   EXPECT_EQ(LineCount(korvella.Stderr()), 1) << korvella.Stderr();
   korvella.Signal(SIGTERM);

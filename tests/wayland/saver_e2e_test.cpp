@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, WaylandLosesCompositor,
                                            std::vector<std::string>{"--idle", "1"}),
                          [](const auto& info) { return std::string(info.index ? "idle" : "saver"); });
 
-// Two outputs: the saver on one, the other black, the cursor hidden over
-// both; an output added during the run is black too.
+// --output on two outputs: the saver on the one named, the other black, the
+// cursor hidden over both; an output added during the run is black too.
 struct TwoOutputs {
   const char* name;
   std::vector<std::string> args;
@@ -137,7 +137,7 @@ TEST_P(WaylandOutputs, SaverOnOneBlackOnTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, WaylandOutputs,
-    ::testing::Values(TwoOutputs{"first", {"/s"}, "HEADLESS-1", "HEADLESS-2", 1400},
+    ::testing::Values(TwoOutputs{"first", {"/s", "--output", "HEADLESS-1"}, "HEADLESS-1", "HEADLESS-2", 1400},
                       TwoOutputs{"named", {"/s", "--output", "HEADLESS-2"}, "HEADLESS-2", "HEADLESS-1", 300}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -281,11 +281,16 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
   std::vector<std::string> args;
   if (kind == CompositorKind::Sway) {
     const std::string config = folder.path + "/sway.conf";
-    std::ofstream(config) << "xwayland disable\n"
-                             "output HEADLESS-1 resolution 1024x768 position 0 0 scale "
-                          << scale << "\n"
-                             "output HEADLESS-2 resolution 800x600 position "
-                          << 1024 / scale << " 0\n";
+    std::ofstream out(config);
+    out << "xwayland disable\n";
+    if (!outputConfig.empty())
+      out << outputConfig;
+    else
+      out << "output HEADLESS-1 resolution 1024x768 position 0 0 scale " << scale
+          << "\n"
+             "output HEADLESS-2 resolution 800x600 position "
+          << 1024 / scale << " 0\n";
+    out.close();
     args = {SWAY_BINARY, "-c", config};
   } else if (kind == CompositorKind::Weston) {
     // Xvfb writes its display's number to stdout, a pipe here.
@@ -525,6 +530,43 @@ bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
   return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
 }
 
+namespace {
+
+// A process's state and parent from /proc/PID/stat; false when it is gone.
+bool ReadStat(pid_t pid, char* state, pid_t* parent) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(in, text)) return false;
+  const std::size_t close = text.rfind(')');  // the command name may hold anything
+  if (close == std::string::npos) return false;
+  int ppid = 0;
+  if (std::sscanf(text.c_str() + close + 1, " %c %d", state, &ppid) != 2) return false;
+  *parent = ppid;
+  return true;
+}
+
+}  // namespace
+
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  DIR* dir = opendir("/proc");
+  if (!dir) return children;
+  while (dirent* e = readdir(dir)) {
+    const pid_t pid = std::atoi(e->d_name);
+    char state = 0;
+    pid_t ppid = 0;
+    if (pid > 0 && ReadStat(pid, &state, &ppid) && ppid == parent && state != 'Z') children.push_back(pid);
+  }
+  closedir(dir);
+  return children;
+}
+
+bool Ended(pid_t pid) {
+  char state = 0;
+  pid_t parent = 0;
+  return !ReadStat(pid, &state, &parent) || state == 'Z' || state == 'X';
+}
+
 int LineCount(const std::string& text) {
   int lines = 0;
   for (char c : text) lines += c == '\n';
@@ -539,6 +581,7 @@ void WaylandTest::SetUp() {
   compositor.kind = Kind();
   compositor.outputs = Outputs();
   compositor.scale = Scale();
+  compositor.outputConfig = OutputConfig();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
   ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));

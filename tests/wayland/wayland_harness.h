@@ -88,6 +88,7 @@ struct Compositor {
   // its right.
   int outputs = 1;
   int scale = 1;    // sway: HEADLESS-1's scale
+  std::string outputConfig;  // sway: its output lines, instead of those above
   // sway: nested in this compositor's session (the Wayland backend), its
   // outputs WL-1, WL-2, ... windows there; closing one unplugs that output.
   const Compositor* nestedIn = nullptr;
@@ -149,6 +150,11 @@ bool PollUntil(const std::function<bool()>& done, int timeoutMs);
 ::testing::AssertionResult ExitedWith(int status, int code);
 ::testing::AssertionResult EndedBySignal(int status, int number);
 
+// The processes whose parent is `parent` (a group's shows).
+std::vector<pid_t> ChildrenOf(pid_t parent);
+// The process has ended (gone, or a zombie nobody has reaped yet).
+bool Ended(pid_t pid);
+
 // Lines in a text (a trailing newline ends the last one).
 int LineCount(const std::string& text);
 
@@ -169,7 +175,8 @@ class WaylandTest : public ::testing::Test {
   virtual CompositorKind Kind() const { return CompositorKind::Sway; }
   virtual int Outputs() const { return 1; }
   virtual int Scale() const { return 1; }
-  int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }
+  virtual std::string OutputConfig() const { return ""; }
+  virtual int LayoutWidth() const { return Outputs() == 1 ? 1024 : 1824; }
   bool Launch(const std::vector<std::string>& args);
   // Fireworks on the output: coloured pixels below the rate text, in two
   // screenshots that differ.

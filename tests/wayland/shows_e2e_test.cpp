@@ -1,0 +1,135 @@
+// korvella-wayland on several outputs: a show of its own on each (a child
+// process per output), all ended together by one key, by the pointer going
+// to another output, by SIGTERM, and by the parent's death; under --idle
+// every run covers every output.
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "wayland_harness.h"
+
+namespace {
+
+// Three outputs of three sizes in a row, the last of scale 2 (640 x 360
+// points, 1280 x 720 pixels).
+const char* const kOutputs[] = {"HEADLESS-1", "HEADLESS-2", "HEADLESS-3"};
+const int kWidths[] = {1024, 800, 1280};
+const int kHeights[] = {768, 600, 720};
+
+class WaylandShows : public WaylandTest {
+ protected:
+  int Outputs() const override { return 3; }
+  int LayoutWidth() const override { return 1024 + 800 + 640; }
+  std::string OutputConfig() const override {
+    return "output HEADLESS-1 resolution 1024x768 position 0 0\n"
+           "output HEADLESS-2 resolution 800x600 position 1024 0\n"
+           "output HEADLESS-3 resolution 1280x720 position 1824 0 scale 2\n";
+  }
+
+  // Fireworks that change on every output, at its real pixels.
+  void ExpectFireworksEverywhere() {
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(ShowsFireworks(kOutputs[i]));
+      const Screenshot shot = compositor.Grab(kOutputs[i]);
+      EXPECT_EQ(shot.width, kWidths[i]) << kOutputs[i];
+      EXPECT_EQ(shot.height, kHeights[i]) << kOutputs[i];
+    }
+  }
+
+  // The shows the parent started: one per output.
+  std::vector<pid_t> Shows(std::size_t count) {
+    std::vector<pid_t> shows;
+    PollUntil([&] { return (shows = ChildrenOf(korvella.pid)).size() == count; }, kStartMs);
+    return shows;
+  }
+
+  ::testing::AssertionResult AllEnded(const std::vector<pid_t>& shows) {
+    for (pid_t pid : shows)
+      if (!PollUntil([&] { return Ended(pid); }, 5000)) return ::testing::AssertionFailure() << "show " << pid << " runs on";
+    return ::testing::AssertionSuccess();
+  }
+
+  bool DesktopEverywhere() {
+    for (const char* output : kOutputs)
+      if (compositor.Grab(output).CountColoured() != 0) return false;
+    return true;
+  }
+};
+
+TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
+  ASSERT_TRUE(Launch({"/s"}));
+  const std::vector<pid_t> shows = Shows(3);
+  ASSERT_EQ(shows.size(), 3u) << korvella.Stderr();
+  ExpectFireworksEverywhere();
+  // Drawn at real pixels on the scale-2 output: aligned 2 x 2 blocks differ
+  // within, where a half-size picture scaled up would give one colour each.
+  const Screenshot scaled = compositor.Grab("HEADLESS-3");
+  int mixed = 0;
+  for (int y = kTextBottom; y + 1 < scaled.height; y += 2)
+    for (int x = 0; x + 1 < scaled.width; x += 2) {
+      const std::uint32_t c = scaled.At(x, y);
+      mixed += scaled.At(x + 1, y) != c || scaled.At(x, y + 1) != c || scaled.At(x + 1, y + 1) != c;
+    }
+  EXPECT_GT(mixed, kFireworks);
+
+  ASSERT_TRUE(input.Send("key"));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the key did not end the group";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  EXPECT_EQ(korvella.Stderr(), "");
+  EXPECT_TRUE(AllEnded(shows));
+  EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, 5000)) << "a show's surface stayed";
+}
+
+// Resting 1 pixel from HEADLESS-1's right edge, a 2-pixel jiggle keeps
+// every show; 3 pixels to the right cross to HEADLESS-2, a move too short
+// for the close rule on either output, and end them all.
+TEST_F(WaylandShows, ThePointerGoingToAnotherOutputEndsThemAll) {
+  ASSERT_TRUE(input.Send("place 1022 300 " + std::to_string(LayoutWidth()) + " 768"));
+  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_EQ(Shows(3).size(), 3u) << korvella.Stderr();
+  ASSERT_TRUE(ShowsFireworks("HEADLESS-1"));
+  ASSERT_TRUE(ShowsFireworks("HEADLESS-2"));
+  ASSERT_TRUE(input.Send("move -1 1"));
+  ASSERT_TRUE(input.Send("move 1 -1"));
+  EXPECT_FALSE(korvella.WaitExit(1500)) << "a jiggle ended it; " << korvella.Stderr();
+  ASSERT_TRUE(input.Send("move 3 0"));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the pointer went to another output and nothing ended";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
+
+TEST_F(WaylandShows, SigtermEndsEveryShowAndAKilledParentLeavesNone) {
+  ASSERT_TRUE(Launch({"/s"}));
+  std::vector<pid_t> shows = Shows(3);
+  ASSERT_EQ(shows.size(), 3u) << korvella.Stderr();
+  ASSERT_TRUE(ShowsFireworks("HEADLESS-2"));
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kSignalMs + 5000));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+  EXPECT_EQ(korvella.Stderr(), "");
+  EXPECT_TRUE(AllEnded(shows));
+
+  ASSERT_TRUE(Launch({"/s"}));
+  shows = Shows(3);
+  ASSERT_EQ(shows.size(), 3u) << korvella.Stderr();
+  ASSERT_TRUE(ShowsFireworks("HEADLESS-3"));
+  korvella.Signal(SIGKILL);
+  ASSERT_TRUE(korvella.WaitExit(kSignalMs));
+  EXPECT_TRUE(AllEnded(shows));
+  EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, 5000)) << "a show's surface stayed";
+}
+
+// Each idle period's run covers every output, and ends on every one.
+TEST_F(WaylandShows, IdleRunsCoverEveryOutput) {
+  ASSERT_TRUE(Launch({"--idle", "2"}));
+  ExpectFireworksEverywhere();
+  ASSERT_TRUE(input.Send("key"));
+  EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, kInputCloseMs + 5000)) << "the key left a show";
+  ExpectFireworksEverywhere();
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kSignalMs + 5000));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+  EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, 5000)) << "a show outlived it";
+}
+
+}  // namespace
