@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "two_shows.h"
 #include "wayland_harness.h"
 
 namespace {
@@ -22,13 +23,6 @@ constexpr int kDrawnSwaps = 20;  // the window is full screen and under the poin
 class MutterE2E : public WaylandTest {
  protected:
   CompositorKind Kind() const override { return CompositorKind::Mutter; }
-  void SetUp() override {
-    WaylandTest::SetUp();
-    // gnome-shell starts in the Overview.
-    if (Kind() == CompositorKind::GnomeShell) {
-      ASSERT_TRUE(input.Send("escape"));
-    }
-  }
 };
 
 // While mutter animates the new window (it grows from its middle) it says
@@ -140,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(Desktops, GnomeOutputs, ::testing::Values(CompositorKin
                          [](const auto& info) {
                            return std::string(info.param == CompositorKind::Mutter ? "mutter" : "gnome_shell");
                          });
+
+// /s: a show on each virtual monitor, the window mapped last taking the
+// keyboard from the first without ending it.
+class GnomeShows : public TwoShowsTest {};
+
+TEST_P(GnomeShows, OneOnEachMonitorEndedTogether) {
+  ExpectShowsEndedTogether({{"Meta-0", 1024, 768, false}, {"Meta-1", 800, 600, false}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, GnomeShows,
+                         ::testing::Values(TwoShowsCase{CompositorKind::Mutter, Ending::Key},
+                                           TwoShowsCase{CompositorKind::Mutter, Ending::Motion},
+                                           TwoShowsCase{CompositorKind::Mutter, Ending::Window},
+                                           TwoShowsCase{CompositorKind::Mutter, Ending::Sigterm},
+                                           TwoShowsCase{CompositorKind::Mutter, Ending::Sigkill},
+                                           TwoShowsCase{CompositorKind::GnomeShell, Ending::Key},
+                                           TwoShowsCase{CompositorKind::GnomeShell, Ending::Motion},
+                                           TwoShowsCase{CompositorKind::GnomeShell, Ending::Window},
+                                           TwoShowsCase{CompositorKind::GnomeShell, Ending::Sigterm}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 class GnomeIdle : public MutterE2E, public ::testing::WithParamInterface<CompositorKind> {
  protected:

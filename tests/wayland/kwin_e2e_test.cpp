@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "two_shows.h"
 #include "wayland_harness.h"
 
 namespace {
@@ -53,6 +54,20 @@ INSTANTIATE_TEST_SUITE_P(Choices, KwinOutputs,
                          ::testing::Values(NamedOutput{"Virtual-0", "Virtual-1", "place 1300 200 1536 768"},
                                            NamedOutput{"Virtual-1", "Virtual-0", "place 500 300 1536 768"}),
                          [](const auto& info) { return std::string(info.index == 0 ? "first" : "scaled"); });
+
+// /s: a show on each output, Virtual-1's drawn at its real pixels.
+class KwinShows : public TwoShowsTest {};
+
+TEST_P(KwinShows, OneOnEachOutputEndedTogether) {
+  ExpectShowsEndedTogether({{"Virtual-0", 1024, 768, false}, {"Virtual-1", 1024, 768, true}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, KwinShows,
+                         ::testing::Values(TwoShowsCase{CompositorKind::Kwin, Ending::Key},
+                                           TwoShowsCase{CompositorKind::Kwin, Ending::Motion},
+                                           TwoShowsCase{CompositorKind::Kwin, Ending::Sigterm},
+                                           TwoShowsCase{CompositorKind::Kwin, Ending::Sigkill}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 class KwinCloses : public KwinE2E, public ::testing::WithParamInterface<const char*> {};
 

@@ -37,19 +37,6 @@ class WaylandShows : public WaylandTest {
     }
   }
 
-  // The shows the parent started: one per output.
-  std::vector<pid_t> Shows(std::size_t count) {
-    std::vector<pid_t> shows;
-    PollUntil([&] { return (shows = ChildrenOf(korvella.pid)).size() == count; }, kStartMs);
-    return shows;
-  }
-
-  ::testing::AssertionResult AllEnded(const std::vector<pid_t>& shows) {
-    for (pid_t pid : shows)
-      if (!PollUntil([&] { return Ended(pid); }, 5000)) return ::testing::AssertionFailure() << "show " << pid << " runs on";
-    return ::testing::AssertionSuccess();
-  }
-
   bool DesktopEverywhere() {
     for (const char* output : kOutputs)
       if (compositor.Grab(output).CountColoured() != 0) return false;

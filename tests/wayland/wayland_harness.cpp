@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -532,6 +533,43 @@ bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
 
 namespace {
 
+// The mean brightness (the largest channel) of each cell of a grid.
+constexpr int kGridX = 16, kGridY = 12;
+std::vector<double> CellBrightness(const Screenshot& shot) {
+  std::vector<double> sum(kGridX * kGridY, 0.0), count(kGridX * kGridY, 0.0);
+  for (int y = kTextBottom; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const std::uint8_t* p = &shot.rgb[(static_cast<std::size_t>(y) * shot.width + x) * 3];
+      const int cell = (y - kTextBottom) * kGridY / (shot.height - kTextBottom) * kGridX + x * kGridX / shot.width;
+      sum[cell] += std::max({p[0], p[1], p[2]});
+      count[cell] += 1;
+    }
+  for (std::size_t i = 0; i < sum.size(); ++i) sum[i] /= std::max(count[i], 1.0);
+  return sum;
+}
+
+}  // namespace
+
+double SkyLikeness(const Screenshot& a, const Screenshot& b) {
+  if (a.height <= kTextBottom || b.height <= kTextBottom) return 0;
+  const std::vector<double> x = CellBrightness(a), y = CellBrightness(b);
+  const double n = static_cast<double>(x.size());
+  double meanX = 0, meanY = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    meanX += x[i] / n;
+    meanY += y[i] / n;
+  }
+  double cov = 0, varX = 0, varY = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    cov += (x[i] - meanX) * (y[i] - meanY);
+    varX += (x[i] - meanX) * (x[i] - meanX);
+    varY += (y[i] - meanY) * (y[i] - meanY);
+  }
+  return varX > 0 && varY > 0 ? cov / std::sqrt(varX * varY) : 0;
+}
+
+namespace {
+
 // A process's state and parent from /proc/PID/stat; false when it is gone.
 bool ReadStat(pid_t pid, char* state, pid_t* parent) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -585,6 +623,10 @@ void WaylandTest::SetUp() {
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
   ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
+  // gnome-shell starts in the Overview.
+  if (compositor.kind == CompositorKind::GnomeShell) {
+    ASSERT_TRUE(input.Send("escape"));
+  }
 }
 
 void NestedSwayTest::SetUp() {
@@ -642,6 +684,18 @@ void WaylandTest::ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps) {
   ASSERT_TRUE(korvella.WaitExit(5000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
 
+}
+
+std::vector<pid_t> WaylandTest::Shows(std::size_t count) {
+  std::vector<pid_t> shows;
+  PollUntil([&] { return (shows = ChildrenOf(korvella.pid)).size() == count; }, kStartMs);
+  return shows;
+}
+
+::testing::AssertionResult WaylandTest::AllEnded(const std::vector<pid_t>& shows) {
+  for (pid_t pid : shows)
+    if (!PollUntil([&] { return Ended(pid); }, 5000)) return ::testing::AssertionFailure() << "show " << pid << " runs on";
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult WaylandTest::ShowsFireworks(const std::string& output, int timeoutMs) {

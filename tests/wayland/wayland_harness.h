@@ -150,6 +150,12 @@ bool PollUntil(const std::function<bool()>& done, int timeoutMs);
 ::testing::AssertionResult ExitedWith(int status, int code);
 ::testing::AssertionResult EndedBySignal(int status, int number);
 
+// How alike two pictures' skies are, whatever their sizes: the correlation
+// (-1 to 1) of the brightness of a 16 x 12 grid over each, below the rate
+// text; 0 when either is even. One scene drawn on two outputs gave 0.87 to
+// 1 in pictures taken one after the other, two scenes -0.1 to 0.5.
+double SkyLikeness(const Screenshot& a, const Screenshot& b);
+
 // The processes whose parent is `parent` (a group's shows).
 std::vector<pid_t> ChildrenOf(pid_t parent);
 // The process has ended (gone, or a zombie nobody has reaped yet).
@@ -192,6 +198,10 @@ class WaylandTest : public ::testing::Test {
   // program waits on, no run for 1.6 s, the next after 2 s; SIGTERM ends
   // the program by the signal.
   void ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps);
+  // The shows the program started (its child processes), once there are
+  // `count`; fewer when they do not come.
+  std::vector<pid_t> Shows(std::size_t count);
+  ::testing::AssertionResult AllEnded(const std::vector<pid_t>& shows);
 
   Compositor compositor;
   VirtualInput input;
