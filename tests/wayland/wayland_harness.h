@@ -76,7 +76,7 @@ enum class CompositorKind { Sway, Cage, Mutter, GnomeShell, Kwin, Weston };
 
 struct Compositor {
   CompositorKind kind = CompositorKind::Sway;
-  int outputs = 1;  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right
+  int outputs = 1;  // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right; weston: 1024x768 each
   int scale = 1;    // sway: HEADLESS-1's scale
   std::string outputConfig;  // sway: its output lines, instead of those above
   // sway: nested in this compositor's session (the Wayland backend), its
