@@ -83,13 +83,15 @@ void OnEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_
   PointerEntered(surface);
 }
 
-// The pointer moved off the surface it first came to: to another output (or
-// over another program's window), far, whatever the way. Without motion
-// since it came it did not move: the compositor moved it (an output
-// unplugged, the layout changed).
+// The pointer moved off the layer surface it first came to: to another
+// output, far, whatever the way. Without motion since it came it did not
+// move: the compositor moved it (an output unplugged, the layout changed).
+// A window's leave does not count: weston sent one after a 2-pixel move in
+// one run of three, the window still full screen under the pointer.
 void OnLeave(void*, wl_pointer*, uint32_t, wl_surface* surface) {
   host.pointerSurface = nullptr;
-  if (surface && surface == host.restSurface && host.movedSinceEnter) RequestClose();
+  const bool layer = OutputOfSurface(surface) != nullptr;
+  if (layer && surface == host.restSurface && host.movedSinceEnter) RequestClose();
 }
 
 void OnMotion(void*, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) { PointerMoved(host.pointerSurface, sx, sy); }
@@ -120,10 +122,12 @@ void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 // that takes the focus ends the saver on Windows: a dialog or a window
 // that asks for the user would otherwise show over the fireworks, or sit
 // under them holding the keys. A window that comes above without the focus
-// (a notification) goes unseen: nothing tells a client it is covered.
+// (a notification) goes unseen: nothing tells a client it is covered. The
+// shows of a group take the keyboard from each other as they map, so a
+// show's leave counts once its parent has said that all are mapped.
 void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
   HostWindow* w = host.saverWindow;
-  if (w && w->toplevel && surface && surface == w->surface) RequestClose();
+  if (w && w->toplevel && surface && surface == w->surface && host.leaveArmed) RequestClose();
 }
 // Keys held when the saver appears come with the enter event and do not
 // count; a key pressed afterwards does, whichever one.

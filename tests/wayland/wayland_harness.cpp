@@ -295,7 +295,8 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
     args = {SWAY_BINARY, "-c", config};
   } else if (kind == CompositorKind::Weston) {
     // Xvfb writes its display's number to stdout, a pipe here.
-    if (!xserver.Start({XVFB_BINARY, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, folder,
+    const std::string screen = std::to_string(1024 * outputs) + "x768x24";
+    if (!xserver.Start({XVFB_BINARY, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, folder,
                        {{"PATH", "/usr/bin:/bin"}}, true))
       return false;
     const std::string number = xserver.ReadLine(kCompositorStartMs);
@@ -303,7 +304,7 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
     xDisplay = ":" + number;
     env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path}, {"DISPLAY", xDisplay}};
     args = {WESTON_BINARY, "--backend=x11-backend.so", "--use-pixman", "--width=1024", "--height=768",
-            "--socket=wayland-1", "--debug"};
+            "--socket=wayland-1", "--debug", "--output-count=" + std::to_string(outputs)};
   } else if (kind == CompositorKind::Kwin) {
     // A copy does not carry the original's file capability.
     const std::string copy = folder.path + "/kwin_wayland";

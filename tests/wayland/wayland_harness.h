@@ -85,7 +85,7 @@ struct Compositor {
   // sway: HEADLESS-1 1024x768, HEADLESS-2 800x600 to its right; mutter and
   // gnome-shell: Meta-0 1024x768, Meta-1 800x600 to its right; KWin:
   // Virtual-0 1024x768, Virtual-1 1024x768 pixels of scale 2 (512x384) to
-  // its right.
+  // its right; weston: 1024x768 each.
   int outputs = 1;
   int scale = 1;    // sway: HEADLESS-1's scale
   std::string outputConfig;  // sway: its output lines, instead of those above

@@ -51,4 +51,52 @@ TEST_F(WestonE2E, AWindowThatTakesTheFocusEndsTheRun) {
   EXPECT_TRUE(dialog.WaitExit(5000));
 }
 
+// Two outputs: a full-screen window on each, each taking the keyboard from
+// the other as it maps; neither ends for that, and one key ends both.
+class WestonOutputs : public WestonE2E {
+ protected:
+  int Outputs() const override { return 2; }
+};
+
+TEST_F(WestonOutputs, AShowOnEachAndAKeyEndsBoth) {
+  ASSERT_TRUE(Launch({"/s"}));
+  // weston's screenshot holds both outputs side by side.
+  const auto half = [](const Screenshot& shot, int which) {
+    Screenshot part;
+    part.width = shot.width / 2;
+    part.height = shot.height;
+    for (int y = 0; y < shot.height; ++y) {
+      const auto row = shot.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * shot.width + which * part.width) * 3;
+      part.rgb.insert(part.rgb.end(), row, row + part.width * 3);
+    }
+    return part;
+  };
+  Screenshot first;
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        first = compositor.Grab();
+        return first.width == 2048 && half(first, 0).CountColoured(kTextBottom) > kFireworks &&
+               half(first, 1).CountColoured(kTextBottom) > kFireworks && half(first, 0).CountNotBlack() < 1024 * 768 / 4 &&
+               half(first, 1).CountNotBlack() < 1024 * 768 / 4;
+      },
+      kStartMs))
+      << "no fireworks on both outputs (" << first.width << " x " << first.height << ", "
+      << (first.width ? half(first, 0).CountColoured(kTextBottom) : 0) << " and "
+      << (first.width ? half(first, 1).CountColoured(kTextBottom) : 0) << " coloured, "
+      << ChildrenOf(korvella.pid).size() << " shows, " << (korvella.Running() ? "running" : "ended") << " " << korvella.status << "); " << korvella.Stderr();
+  EXPECT_TRUE(PollUntil(
+      [&] {
+        const Screenshot next = compositor.Grab();
+        return half(next, 0).CountDifferent(half(first, 0)) > kFireworks &&
+               half(next, 1).CountDifferent(half(first, 1)) > kFireworks;
+      },
+      5000));
+  EXPECT_EQ(ChildrenOf(korvella.pid).size(), 2u) << "a show ended as the other took the keyboard; "
+                                                 << korvella.Stderr();
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+  ASSERT_TRUE(input.Send("key"));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "a key did not end the shows";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+}
+
 }  // namespace
