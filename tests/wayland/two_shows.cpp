@@ -8,8 +8,9 @@
 namespace {
 
 constexpr std::size_t kSkyPairs = 12;
-// The median likeness of one sky drawn on both outputs was 0.98, of two
-// skies -0.02 to 0.23 (single pairs up to 0.5).
+// The median likeness of one sky drawn on both outputs was 0.76 (mutter's
+// monitors of two sizes) to 0.98 (KWin's of one), of two skies -0.1 to
+// 0.25 (single pairs up to 0.5).
 constexpr double kOneSky = 0.5;
 
 }  // namespace
@@ -72,7 +73,9 @@ void TwoShowsTest::ExpectShowsEndedTogether(const ShownOutput (&outputs)[2]) {
   // Once per desktop: its cost is many pictures.
   if (ending == Ending::Key) ExpectTwoSkies(outputs[0].name, quiet);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+  // mutter gives the keyboard to the window mapped last: the first show's
+  // leave must not end the group.
+  EXPECT_FALSE(korvella.WaitExit(1000)) << "the shows ended by themselves; " << korvella.Stderr();
   ASSERT_EQ(ChildrenOf(korvella.pid).size(), 2u) << "a show ended by itself; " << korvella.Stderr();
 
   ChildProcess dialog;
@@ -94,7 +97,10 @@ void TwoShowsTest::ExpectShowsEndedTogether(const ShownOutput (&outputs)[2]) {
     EXPECT_TRUE(EndedBySignal(korvella.status, signal)) << korvella.Stderr();
   }
   if (ending != Ending::Sigkill) {
-    EXPECT_EQ(korvella.Stderr(), "");
+    // Without the layer shell, one line that other windows may stay above,
+    // said once for all the shows.
+    const std::string said = korvella.Stderr();
+    EXPECT_EQ(LineCount(said), compositor.Gnome() ? 1 : 0) << said;
   }
   EXPECT_TRUE(AllEnded(shows));
   Screenshot after;
