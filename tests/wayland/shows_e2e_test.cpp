@@ -64,14 +64,7 @@ TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
   ExpectFireworksEverywhere();
   // Drawn at real pixels on the scale-2 output: aligned 2 x 2 blocks differ
   // within, where a half-size picture scaled up would give one colour each.
-  const Screenshot scaled = compositor.Grab("HEADLESS-3");
-  int mixed = 0;
-  for (int y = kTextBottom; y + 1 < scaled.height; y += 2)
-    for (int x = 0; x + 1 < scaled.width; x += 2) {
-      const std::uint32_t c = scaled.At(x, y);
-      mixed += scaled.At(x + 1, y) != c || scaled.At(x, y + 1) != c || scaled.At(x + 1, y + 1) != c;
-    }
-  EXPECT_GT(mixed, kFireworks);
+  EXPECT_GT(compositor.Grab("HEADLESS-3").CountMixedBlocks(kTextBottom), kFireworks);
 
   ASSERT_TRUE(input.Send("key"));
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the key did not end the group";

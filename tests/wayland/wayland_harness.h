@@ -43,6 +43,9 @@ struct Screenshot {
   int CountOtherThan(std::uint32_t colour) const;  // 0xRRGGBB
   int CountNotBlack() const { return CountOtherThan(0); }
   int CountDifferent(const Screenshot& other) const;  // pixels that differ; all when the sizes do
+  // Aligned 2 x 2 blocks below `top` whose pixels are not all one colour:
+  // none in a picture drawn at half the size and scaled up.
+  int CountMixedBlocks(int top) const;
 };
 
 struct ChildProcess {
