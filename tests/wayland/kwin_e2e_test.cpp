@@ -21,7 +21,7 @@ class KwinOutputs : public KwinE2E {
   int Outputs() const override { return 2; }
 };
 
-// Two outputs: fireworks that change on the first, the second all black,
+// Two outputs, --output the first: fireworks that change there, the second all black,
 // the cursor over it hidden too. KWin's own desktop is black here, but its
 // cursor is not.
 TEST_F(KwinOutputs, FireworksOnOneBlackOnTheOther) {
@@ -29,7 +29,7 @@ TEST_F(KwinOutputs, FireworksOnOneBlackOnTheOther) {
   const Screenshot desktop = compositor.Grab("Virtual-1");
   ASSERT_GT(desktop.width, 0);
   ASSERT_GT(desktop.CountNotBlack(), 0) << "the cursor never shows in a screenshot, so its hiding cannot be seen";
-  ASSERT_TRUE(Launch({"/s"}));
+  ASSERT_TRUE(Launch({"/s", "--output", "Virtual-0"}));
   EXPECT_TRUE(ShowsFireworks("Virtual-0"));
   Screenshot black;
   EXPECT_TRUE(PollUntil([&] { return (black = compositor.Grab("Virtual-1")).width > 0 && black.CountNotBlack() == 0; },
