@@ -180,6 +180,11 @@ void WaitForShows(int timeoutMs) {
   ReadShows(fds, count);
 }
 
+// A show's teardown, before it is killed: within the --idle parent's bound
+// for its run (kChildStopMs), so that a stuck show is killed by us, not
+// left behind when the --idle parent kills its run.
+constexpr int kShowStopMs = kChildStopMs - 1000;
+
 // Each show asked to stop by `signal`, given its teardown, then killed.
 void EndShows(int signal) {
   for (Show& s : shows)
@@ -190,7 +195,7 @@ void EndShows(int signal) {
     for (Show& s : shows)
       if (s.pid > 0 && waitpid(s.pid, nullptr, WNOHANG) == s.pid) Forget(s);
     if (RunningShows() == 0) break;
-    if (!killed && Sys_Milliseconds() - start > kChildStopMs) {
+    if (!killed && Sys_Milliseconds() - start > kShowStopMs) {
       killed = true;
       for (Show& s : shows)
         if (s.pid > 0) kill(s.pid, SIGKILL);
