@@ -43,12 +43,7 @@ printf 'xwayland disable\noutput HEADLESS-1 resolution 1024x768\n' >"$work/sway.
 "${as[@]}" env -i XDG_RUNTIME_DIR="$work" PATH=/usr/bin:/bin HOME="$work" WLR_BACKENDS=headless \
   WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  socket=$(cd "$work" && for f in wayland-*; do if [ -S "$f" ]; then echo "$f"; fi; done | head -n1)
-  [ -n "$socket" ] && [ -e "$work/$socket.lock" ] && break
-  sleep 0.1
-done
-[ -n "$socket" ] || { echo "bench-hosts.sh: sway did not start: $(cat "$work/sway.log")" >&2; exit 1; }
+socket=$(sway_socket "$work") || { echo "bench-hosts.sh: sway did not start: $(cat "$work/sway.log")" >&2; exit 1; }
 
 fps() {  # fps HOST DETAIL LAND: frames per second of one run
   local host=$1 detail=$2 land=$3 flag=--no-landscape pid before after

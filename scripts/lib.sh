@@ -45,3 +45,18 @@ xvfb_stop() {
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=
 }
+
+# sway_socket FOLDER: waits up to 10 s for a compositor's socket in its
+# runtime folder (wayland-N with its lock) and prints its name; returns 1
+# when none came.
+sway_socket() {
+  local folder=$1 socket= _
+  for _ in $(seq 100); do
+    socket=$(cd "$folder" && for f in wayland-*; do if [ -S "$f" ]; then echo "$f"; fi; done | head -n1)
+    [ -n "$socket" ] && [ -e "$folder/$socket.lock" ] && break
+    socket=
+    sleep 0.1
+  done
+  [ -n "$socket" ] || return 1
+  echo "$socket"
+}

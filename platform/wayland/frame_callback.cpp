@@ -10,7 +10,6 @@ void FrameDone(void* data, wl_callback* callback, std::uint32_t) {
   auto* w = static_cast<HostWindow*>(data);
   wl_callback_destroy(callback);
   if (w->frameCallback == callback) w->frameCallback = nullptr;
-  TellParentMapped();  // a show's first frame is on its output
 }
 
 const wl_callback_listener kFrameListener = {FrameDone};

@@ -116,18 +116,28 @@ const wl_pointer_listener kPointerListener = {OnEnter,  OnLeave,      OnMotion, 
 // ---- wl_keyboard
 
 void OnKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
-void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+bool OurWindow(wl_surface* surface) {
+  HostWindow* w = host.saverWindow;
+  return w && w->toplevel && surface && surface == w->surface;
+}
+
+void OnKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+  if (host.groupShow && OurWindow(surface)) TellParentOfKeyboard(true);
+}
 // Where the saver is a window among others (no layer shell), another
 // window taking the keyboard from it ends the run, as a program's window
 // that takes the focus ends the saver on Windows: a dialog or a window
 // that asks for the user would otherwise show over the fireworks, or sit
 // under them holding the keys. A window that comes above without the focus
 // (a notification) goes unseen: nothing tells a client it is covered. The
-// shows of a group take the keyboard from each other as they map, so a
-// show's leave counts once its parent has said that all are mapped.
+// shows of a group take the keyboard from each other as they map: a show
+// tells its parent, which ends them all when none of them has it.
 void OnKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
-  HostWindow* w = host.saverWindow;
-  if (w && w->toplevel && surface && surface == w->surface && host.leaveArmed) RequestClose();
+  if (!OurWindow(surface)) return;
+  if (host.groupShow)
+    TellParentOfKeyboard(false);
+  else
+    RequestClose();
 }
 // Keys held when the saver appears come with the enter event and do not
 // count; a key pressed afterwards does, whichever one.

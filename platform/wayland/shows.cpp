@@ -36,22 +36,28 @@ constexpr int kShowFd = 3;
 // this much further on (a prime, so that no two seeds meet).
 constexpr std::uint32_t kClockStep = 104729;
 
-// What the parent and a show say to each other, one byte each.
-constexpr char kMapped = 'm';  // show: its first frame is shown
-constexpr char kArm = 'a';     // parent: every show is mapped; a keyboard leave now ends the show
-constexpr char kDisarm = 'd';  // parent: another show is about to map; a keyboard leave does not count
+// What the parent and a show say to each other, one byte each. Full-screen
+// windows take the keyboard from each other as they map, so a show's
+// window losing the keyboard may be a sibling's gain: a show reports, and
+// the parent ends the group only when no show has it.
+constexpr char kEnter = 'e';  // show: its window has the keyboard
+constexpr char kLeave = 'l';  // show: its window lost it
+constexpr char kAsk = 'q';    // parent: answer once the compositor has answered a round trip
+constexpr char kAnswer = 'r';  // show: the compositor answered; every enter it sent before came first
 
 struct Show {
   pid_t pid = -1;  // -1: slot free
   int fd = -1;     // our end of its socket pair
   std::uint32_t outputGlobal = 0;
   char output[kOutputNameChars + 1] = "";
-  bool mapped = false;
+  bool keyboard = false;  // its window has the keyboard
+  bool asked = false;     // its answer is awaited
 };
 
 Show shows[2 * kMaxOutputs];  // a removed output's show may still be ending when its successor starts
 std::uint32_t started = 0;
-bool armed = false;
+bool asking = false;         // the shows were asked whether one has the keyboard
+bool keyboardTaken = false;  // none has: another program's window took it
 
 void Tell(int fd, char word) {
   if (fd >= 0) send(fd, &word, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -86,10 +92,6 @@ bool StartShow(Output& o, const LaunchOptions& options) {
   if (!s || !o.name[0]) return false;
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
-  // A show that maps takes the keyboard from those already shown.
-  if (armed)
-    for (Show& other : shows) Tell(other.fd, kDisarm);
-  armed = false;
   char orders[96];
   std::snprintf(orders, sizeof orders, "%s=%d %d %d %d %d %u", kShowVariable, kShowFd, settings.detail,
                 settings.half ? 1 : 0, settings.land ? 1 : 0, settings.gamma, started * kClockStep);
@@ -124,6 +126,23 @@ bool OutputThere(std::uint32_t global) {
   return false;
 }
 
+bool AShowHasTheKeyboard() {
+  for (const Show& s : shows)
+    if (s.pid > 0 && s.keyboard) return true;
+  return false;
+}
+
+// A leave and the sibling's enter reach us in either order, from two
+// connections. So every show is asked for a round trip: the compositor
+// sent the enter with the leave, so a show's answer comes after its enter.
+void Ask() {
+  asking = true;
+  for (Show& s : shows) {
+    s.asked = s.pid > 0;
+    Tell(s.fd, kAsk);
+  }
+}
+
 // What the shows said; a show whose socket closed has ended.
 void ReadShows(const pollfd* fds, int count) {
   for (int i = 0; i < count; ++i) {
@@ -132,16 +151,21 @@ void ReadShows(const pollfd* fds, int count) {
       if (s.fd != fds[i].fd) continue;
       char words[16];
       const ssize_t got = recv(s.fd, words, sizeof words, MSG_DONTWAIT);
-      for (ssize_t k = 0; k < got; ++k) s.mapped |= words[k] == kMapped;
+      for (ssize_t k = 0; k < got; ++k) {
+        if (words[k] == kEnter) s.keyboard = true;
+        if (words[k] == kAnswer) s.asked = false;
+        if (words[k] == kLeave) {
+          s.keyboard = false;
+          if (!asking && !AShowHasTheKeyboard()) Ask();
+        }
+      }
     }
   }
-  // Full-screen windows take the keyboard from each other as they map: a
-  // keyboard leave ends a show only once every show is up.
-  if (armed || RunningShows() == 0) return;
+  if (!asking) return;
   for (const Show& s : shows)
-    if (s.pid > 0 && !s.mapped) return;
-  armed = true;
-  for (Show& s : shows) Tell(s.fd, kArm);
+    if (s.pid > 0 && s.asked) return;
+  asking = false;
+  keyboardTaken = !AShowHasTheKeyboard();
 }
 
 void WaitForShows(int timeoutMs) {
@@ -156,6 +180,11 @@ void WaitForShows(int timeoutMs) {
   ReadShows(fds, count);
 }
 
+// A show's teardown, before it is killed: within the --idle parent's bound
+// for its run (kChildStopMs), so that a stuck show is killed by us, not
+// left behind when the --idle parent kills its run.
+constexpr int kShowStopMs = kChildStopMs - 1000;
+
 // Each show asked to stop by `signal`, given its teardown, then killed.
 void EndShows(int signal) {
   for (Show& s : shows)
@@ -166,7 +195,7 @@ void EndShows(int signal) {
     for (Show& s : shows)
       if (s.pid > 0 && waitpid(s.pid, nullptr, WNOHANG) == s.pid) Forget(s);
     if (RunningShows() == 0) break;
-    if (!killed && Sys_Milliseconds() - start > kChildStopMs) {
+    if (!killed && Sys_Milliseconds() - start > kShowStopMs) {
       killed = true;
       for (Show& s : shows)
         if (s.pid > 0) kill(s.pid, SIGKILL);
@@ -225,29 +254,22 @@ bool TakeShowOrders() {
   if (!read) return false;
   host.groupShow = true;
   host.parentFd = fd;
-  host.leaveArmed = false;
   settingOverrides = {detail, half, land, gamma};
   Prof_Detach();
   Sys_OffsetClock(offset);
   return true;
 }
 
-void TellParentMapped() {
-  if (host.parentFd < 0 || host.toldMapped) return;
-  host.toldMapped = true;
-  Tell(host.parentFd, kMapped);
-}
+void TellParentOfKeyboard(bool has) { Tell(host.parentFd, has ? kEnter : kLeave); }
 
 namespace {
 
-void OnArmed(void*, wl_callback* callback, std::uint32_t) {
+void OnAnswered(void*, wl_callback* callback, std::uint32_t) {
   wl_callback_destroy(callback);
-  if (host.armCallback == callback) {
-    host.armCallback = nullptr;
-    host.leaveArmed = true;
-  }
+  if (host.askCallback == callback) host.askCallback = nullptr;
+  Tell(host.parentFd, kAnswer);
 }
-const wl_callback_listener kArmListener = {OnArmed};
+const wl_callback_listener kAnswerListener = {OnAnswered};
 
 }  // namespace
 
@@ -258,16 +280,9 @@ void ReadParent() {
   while ((got = recv(host.parentFd, words, sizeof words, MSG_DONTWAIT)) != 0) {
     if (got < 0) return;  // nothing more now
     for (ssize_t k = 0; k < got; ++k) {
-      if (words[k] == kDisarm) {
-        host.leaveArmed = false;
-        if (host.armCallback) wl_callback_destroy(host.armCallback);
-        host.armCallback = nullptr;
-      } else if (words[k] == kArm && !host.leaveArmed && !host.armCallback) {
-        // Armed once the compositor answers: a leave it sent while the last
-        // show mapped comes before that answer.
-        host.armCallback = wl_display_sync(host.display);
-        wl_callback_add_listener(host.armCallback, &kArmListener, nullptr);
-      }
+      if (words[k] != kAsk || host.askCallback) continue;
+      host.askCallback = wl_display_sync(host.display);
+      wl_callback_add_listener(host.askCallback, &kAnswerListener, nullptr);
     }
   }
   // The parent is gone (its death signal is on the way): nothing to poll.
@@ -281,6 +296,10 @@ int RunShows(const LaunchOptions& options) {
   LoadSettings();
   for (;;) {
     if (StopRequested()) break;
+    if (keyboardTaken) {
+      EndShows(SIGTERM);
+      return 0;  // as input: another program's window has the keys
+    }
     StartMissingShows(options);
     if (RunningShows() == 0) {
       std::fputs("korvella-wayland: there is no output to show the saver on\n", stderr);

@@ -131,12 +131,8 @@ struct WaylandHost {
   // that draws on every output.
   bool groupShow = false;
   int parentFd = -1;         // the socket pair to the parent
-  bool toldMapped = false;   // the parent knows the first frame is shown
   bool outputRemoved = false;  // the run ends because its output went: the parent's business, not a line
-  // A keyboard leave ends a toplevel run; a show's only once the parent says
-  // every show is mapped (and the compositor answered since).
-  bool leaveArmed = true;
-  wl_callback* armCallback = nullptr;
+  wl_callback* askCallback = nullptr;  // the round trip the parent asked for
 };
 
 extern WaylandHost host;
@@ -214,7 +210,7 @@ int RunShows(const LaunchOptions& options);
 // In a show: takes the orders the parent left in the environment (its
 // socket, the settings, the clock's offset); false when not a show.
 bool TakeShowOrders();
-void TellParentMapped();  // the first frame callback came
+void TellParentOfKeyboard(bool has);  // a show's window got or lost the keyboard
 void ReadParent();        // what the parent said, before the compositor's events are handled
 // Starts this program with args, KORVELLA_WAYLAND_PARENT set to us, the
 // environment `variable` ("NAME=value", or null) added, and passFd (or -1)

@@ -1,6 +1,8 @@
 // Preloaded into an EGL program: counts its buffer swaps and keeps the
 // count, as decimal text, in the file SWAP_COUNT_FILE, rewritten at every
-// swap. The Wayland host's frame rate for scripts/bench-hosts.sh.
+// swap. The Wayland host's frame rate for scripts/bench-hosts.sh. With
+// SWAP_COUNT_EACH set, each process keeps its own count in
+// SWAP_COUNT_FILE.<pid> (the shows of scripts/bench-outputs.sh).
 #include <EGL/egl.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -20,6 +22,10 @@ extern "C" EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
   EGLBoolean done = real ? real(display, surface) : EGL_FALSE;
   if (countFile == -2) {
     const char* path = std::getenv("SWAP_COUNT_FILE");
+    char own[4096];
+    if (path && std::getenv("SWAP_COUNT_EACH") &&
+        std::snprintf(own, sizeof own, "%s.%d", path, static_cast<int>(getpid())) < static_cast<int>(sizeof own))
+      path = own;
     countFile = path ? open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
   }
   if (countFile < 0) return done;

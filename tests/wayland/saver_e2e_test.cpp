@@ -156,13 +156,7 @@ TEST_F(WaylandScaled, DrawsAtTheOutputsRealPixels) {
   ASSERT_EQ(shot.height, 768);
   // Drawn at half the size and doubled, every aligned 2 x 2 block would be
   // one colour; the saver's own pixels differ within many of them.
-  int mixed = 0;
-  for (int y = kTextBottom; y + 1 < shot.height; y += 2)
-    for (int x = 0; x + 1 < shot.width; x += 2) {
-      const std::uint32_t c = shot.At(x, y);
-      mixed += shot.At(x + 1, y) != c || shot.At(x, y + 1) != c || shot.At(x + 1, y + 1) != c;
-    }
-  EXPECT_GT(mixed, kFireworks);
+  EXPECT_GT(shot.CountMixedBlocks(kTextBottom), kFireworks);
 }
 
 TEST_F(WaylandE2E, AnOutputThatDoesNotExistIsOneLine) {

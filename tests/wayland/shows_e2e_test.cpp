@@ -11,20 +11,21 @@
 
 namespace {
 
-// Three outputs of three sizes in a row, the last of scale 2 (640 x 360
-// points, 1280 x 720 pixels).
+// Three outputs of three sizes in a row, the last of scale 2 (512 x 384
+// points, 1024 x 768 pixels: as many as the first has, so that their
+// pictures can be compared).
 const char* const kOutputs[] = {"HEADLESS-1", "HEADLESS-2", "HEADLESS-3"};
-const int kWidths[] = {1024, 800, 1280};
-const int kHeights[] = {768, 600, 720};
+const int kWidths[] = {1024, 800, 1024};
+const int kHeights[] = {768, 600, 768};
 
 class WaylandShows : public WaylandTest {
  protected:
   int Outputs() const override { return 3; }
-  int LayoutWidth() const override { return 1024 + 800 + 640; }
+  int LayoutWidth() const override { return 1024 + 800 + 512; }
   std::string OutputConfig() const override {
     return "output HEADLESS-1 resolution 1024x768 position 0 0\n"
            "output HEADLESS-2 resolution 800x600 position 1024 0\n"
-           "output HEADLESS-3 resolution 1280x720 position 1824 0 scale 2\n";
+           "output HEADLESS-3 resolution 1024x768 position 1824 0 scale 2\n";
   }
 
   // Fireworks that change on every output, at its real pixels.
@@ -52,13 +53,11 @@ TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
   // Drawn at real pixels on the scale-2 output: aligned 2 x 2 blocks differ
   // within, where a half-size picture scaled up would give one colour each.
   const Screenshot scaled = compositor.Grab("HEADLESS-3");
-  int mixed = 0;
-  for (int y = kTextBottom; y + 1 < scaled.height; y += 2)
-    for (int x = 0; x + 1 < scaled.width; x += 2) {
-      const std::uint32_t c = scaled.At(x, y);
-      mixed += scaled.At(x + 1, y) != c || scaled.At(x, y + 1) != c || scaled.At(x + 1, y + 1) != c;
-    }
-  EXPECT_GT(mixed, kFireworks);
+  EXPECT_GT(scaled.CountMixedBlocks(kTextBottom), kFireworks);
+  // Each show its own sky: the first output's picture, of as many pixels,
+  // is another one.
+  EXPECT_GT(compositor.Grab("HEADLESS-1").CountDifferent(scaled), scaled.CountColoured() / 2)
+      << "two outputs show the same sky";
 
   ASSERT_TRUE(input.Send("key"));
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the key did not end the group";

@@ -138,6 +138,16 @@ int Screenshot::CountDifferent(const Screenshot& other) const {
   return count;
 }
 
+int Screenshot::CountMixedBlocks(int top) const {
+  int mixed = 0;
+  for (int y = top; y + 1 < height; y += 2)
+    for (int x = 0; x + 1 < width; x += 2) {
+      const std::uint32_t c = At(x, y);
+      mixed += At(x + 1, y) != c || At(x, y + 1) != c || At(x + 1, y + 1) != c;
+    }
+  return mixed;
+}
+
 int Screenshot::CountThinDetail() const {
   constexpr int kStep = 64;
   const auto brightness = [&](int x, int y) {

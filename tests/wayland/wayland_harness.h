@@ -43,6 +43,9 @@ struct Screenshot {
   int CountOtherThan(std::uint32_t colour) const;  // 0xRRGGBB
   int CountNotBlack() const { return CountOtherThan(0); }
   int CountDifferent(const Screenshot& other) const;  // pixels that differ; all when the sizes do
+  // Aligned 2 x 2 blocks below `top` whose pixels are not all one colour:
+  // none in a picture drawn at half the size and scaled up.
+  int CountMixedBlocks(int top) const;
   // Pixels brighter by more than a quarter than both their left and right
   // neighbours, or both those above and below: detail one pixel wide (the
   // rate text's strokes), which a picture drawn at half the size and
