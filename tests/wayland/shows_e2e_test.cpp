@@ -3,7 +3,11 @@
 // to another output, by SIGTERM, and by the parent's death; under --idle
 // every run covers every output.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,7 +101,15 @@ TEST_F(WaylandShows, ThePointerGoingToAnotherOutputEndsThemAll) {
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
 }
 
+// The settings file is read once, by the parent (its one warning), and
+// written by nobody.
 TEST_F(WaylandShows, SigtermEndsEveryShowAndAKilledParentLeavesNone) {
+  const std::string settings = "[param]\ndetail=9\n";
+  for (const std::string& folder : {compositor.folder.path + "/config", compositor.folder.path + "/config/korvella"}) {
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chown(folder.c_str(), Account().uid, Account().gid), 0);
+  }
+  std::ofstream(compositor.SettingsFile()) << settings;
   ASSERT_TRUE(Launch({"/s"}));
   std::vector<pid_t> shows = Shows(3);
   ASSERT_EQ(shows.size(), 3u) << korvella.Stderr();
@@ -105,7 +117,12 @@ TEST_F(WaylandShows, SigtermEndsEveryShowAndAKilledParentLeavesNone) {
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kSignalMs + 5000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
-  EXPECT_EQ(korvella.Stderr(), "");
+  const std::string said = korvella.Stderr();
+  EXPECT_EQ(LineCount(said), 1) << said;
+  EXPECT_NE(said.find("detail=9"), std::string::npos) << said;
+  std::stringstream kept;
+  kept << std::ifstream(compositor.SettingsFile()).rdbuf();
+  EXPECT_EQ(kept.str(), settings);
   EXPECT_TRUE(AllEnded(shows));
 
   ASSERT_TRUE(Launch({"/s"}));
