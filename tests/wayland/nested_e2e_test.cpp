@@ -96,14 +96,9 @@ TEST_F(WaylandNested, IdleWaitsOnAfterARunLosesItsOutput) {
   ASSERT_TRUE(Unplug("WL-2"));
   ASSERT_TRUE(PollUntil([&] { return korvella.Stderr().find(kRemoved) != std::string::npos; }, 5000))
       << korvella.Stderr();
-  // WL-1's window takes the whole outer screen; by then the parent has judged the run.
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        const std::vector<int> widths = OutputWidths();
-        return widths.size() == 1 && widths[0] > 1024 / 2;
-      },
-      10000));
-  ASSERT_TRUE(korvella.Running()) << "it stopped waiting: " << korvella.Stderr();
+  // The run has ended; the parent waits on.
+  ASSERT_TRUE(PollUntil([&] { return ChildrenOf(korvella.pid).empty(); }, 5000)) << "the run goes on";
+  ASSERT_FALSE(korvella.WaitExit(1000)) << "it stopped waiting: " << korvella.Stderr();
   EXPECT_EQ(LineCount(korvella.Stderr()), 1) << korvella.Stderr();
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kSignalMs + 1000));
