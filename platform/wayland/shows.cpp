@@ -348,9 +348,11 @@ int RunShows(const LaunchOptions& options) {
   if (!SayFullScreenWay()) return 2;
   // Read once for every show; no show reads or writes the file.
   LoadSettings();
-  // Input on the black surfaces of outputs without a show ends the group too.
+  // Input on the black surfaces of outputs without a show ends the group
+  // too, and the cursor is hidden over them as over the shows.
   host.showing = true;
   host.shown = true;
+  host.cursorCount = -1;
   for (;;) {
     if (StopRequested()) break;
     if (keyboardTaken || host.closeRequested) {

@@ -157,10 +157,13 @@ TEST_F(WaylandShows, IdleRunsCoverEveryOutput) {
 }
 
 // A show that cannot start (EGL fails in it) leaves its output black, under
-// a black surface of the parent's, with one line; the others go on, an
-// output added whose show cannot start is black too, and any key ends the
-// group as ever (the parent's black surface may be the one that has it).
+// a black surface of the parent's (no cursor), with one line; the others go
+// on, an output added whose show cannot start is black too, and the pointer
+// going off the black surface to the next output (4 pixels, too short for
+// the close rule there) ends the group, as it does off a show's.
 TEST_F(WaylandShows, AnOutputWhoseShowCannotStartIsBlackAndTheOthersGoOn) {
+  // The pointer 2 pixels into HEADLESS-2: its cursor is hidden there too.
+  ASSERT_TRUE(input.Send("place 1026 300 " + std::to_string(LayoutWidth()) + " 768"));
   ASSERT_TRUE(LaunchRefusing("HEADLESS-2 HEADLESS-4"));
   ASSERT_TRUE(ShowsFireworks("HEADLESS-1")) << korvella.Stderr();
   ASSERT_TRUE(ShowsFireworks("HEADLESS-3")) << korvella.Stderr();
@@ -179,8 +182,8 @@ TEST_F(WaylandShows, AnOutputWhoseShowCannotStartIsBlackAndTheOthersGoOn) {
   ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
 
   const std::vector<pid_t> shows = ChildrenOf(korvella.pid);
-  ASSERT_TRUE(input.Send("key"));
-  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the key did not end the group";
+  ASSERT_TRUE(input.Send("move -4 0"));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the pointer left the black output and nothing ended";
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
   EXPECT_TRUE(AllEnded(shows));
   EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, 5000)) << "a surface stayed";
