@@ -255,7 +255,7 @@ int JudgeEnd(Show& s, int status) {
   // It could not start (EGL, said by us; anything else, said by it): its
   // output goes black, the others go on.
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (!s.started && (code == kShowCannotDraw || code == 2)) {
+  if (!s.started && !host.failed && (code == kShowCannotDraw || code == 2)) {
     if (Output* o = OutputOf(s))
       NoShow(*o, code == kShowCannotDraw ? kEglCannotDraw : "its show could not start (its line says why)");
     return -1;
