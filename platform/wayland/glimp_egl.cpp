@@ -160,6 +160,10 @@ void GLimp_SwapBuffers(HDC dc) {
   eglSwapBuffers(formats.display, w->eglSurface);
 }
 
+const char* const kEglCannotDraw =
+    "EGL cannot draw desktop OpenGL in a window on this compositor (no EGL driver, or no window configuration with "
+    "OpenGL)";
+
 bool EglCanDraw() {
   LoadFormats();
   return !formats.configs.empty();

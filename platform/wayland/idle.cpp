@@ -123,8 +123,7 @@ bool CanRunWhenIdle(std::uint32_t timeoutMs) {
   }
   if (host.wantedOutput && !ChooseOutput(true)) return false;
   if (!EglCanDraw()) {
-    std::fputs("korvella-wayland: EGL cannot draw desktop OpenGL in a window on this compositor "
-               "(no EGL driver, or no window configuration with OpenGL)\n", stderr);
+    std::fprintf(stderr, "korvella-wayland: %s\n", kEglCannotDraw);
     return false;
   }
   return true;

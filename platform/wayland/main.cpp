@@ -30,8 +30,13 @@ int RunSaver(const LaunchOptions& options) {
     code = RunShows(options);
   } else if (show && !ChooseOutput(false)) {
     code = 1;  // its output went before the show could start
+  } else if (show && !EglCanDraw()) {
+    // Before a surface: its parent covers the output black, or ends the
+    // group with one line when no show could start.
+    code = kShowCannotDraw;
   } else {
     HostWindow* window = CreateSaverSurfaces();
+    if (window && show) TellParentStarted();
     if (window) code = RunSaverWindow(window);
     else if (host.failed) code = 1;
     // What ended a show is said by it, unless its output or the compositor

@@ -44,6 +44,7 @@ constexpr char kEnter = 'e';  // show: its window has the keyboard
 constexpr char kLeave = 'l';  // show: its window lost it
 constexpr char kAsk = 'q';    // parent: answer once the compositor has answered a round trip
 constexpr char kAnswer = 'r';  // show: the compositor answered; every enter it sent before came first
+constexpr char kStarted = 's';  // show: its surface is there and EGL can draw
 
 struct Show {
   pid_t pid = -1;  // -1: slot free
@@ -52,12 +53,17 @@ struct Show {
   char output[kOutputNameChars + 1] = "";
   bool keyboard = false;  // its window has the keyboard
   bool asked = false;     // its answer is awaited
+  bool started = false;   // it said so: an end now is no start failure
 };
 
 Show shows[2 * kMaxOutputs];  // a removed output's show may still be ending when its successor starts
 std::uint32_t started = 0;
 bool asking = false;         // the shows were asked whether one has the keyboard
 bool keyboardTaken = false;  // none has: another program's window took it
+// A show has started. Until then the outputs whose shows could not start
+// wait, unsaid and uncovered: when none can start (no EGL anywhere), the
+// group ends with one line, not one per output over black outputs.
+bool anyStarted = false;
 
 void Tell(int fd, char word) {
   if (fd >= 0) send(fd, &word, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -111,12 +117,40 @@ bool StartShow(Output& o, const LaunchOptions& options) {
   return true;
 }
 
+// The outputs whose shows could not start, said (one line each) and
+// covered black, once a show has started.
+void CoverNoShows() {
+  if (!anyStarted) return;
+  for (Output& o : host.outputs) {
+    if (!o.output || !o.noShowWhy) continue;
+    const bool black = CoverWithBlack(o);
+    std::fprintf(stderr, "korvella-wayland: no show on the output '%s': %s; %s\n", Printable(o.name).c_str(),
+                 o.noShowWhy, black ? "it is black" : "it is left uncovered");
+    o.noShowWhy = nullptr;
+  }
+}
+
+void NoShow(Output& o, const char* why) {
+  o.noShow = true;
+  o.noShowWhy = why;
+  CoverNoShows();
+}
+
+// Why no show could start anywhere: the first output's reason.
+const char* NoShowAnywhere() {
+  for (const Output& o : host.outputs)
+    if (o.output && o.noShowWhy) return o.noShowWhy;
+  return nullptr;
+}
+
 // Every output described has a show, or cannot have one.
 void StartMissingShows(const LaunchOptions& options) {
   for (Output& o : host.outputs) {
-    if (!o.output || !o.described || o.noShow || HasShow(o) || StartShow(o, options)) continue;
-    o.noShow = true;
-    std::fprintf(stderr, "korvella-wayland: cannot start a show on the output '%s'\n", Printable(o.name).c_str());
+    if (!o.output || !o.described || o.noShow || HasShow(o)) continue;
+    if (!o.name[0])
+      NoShow(o, "it has no name to start a show with");
+    else if (!StartShow(o, options))
+      NoShow(o, "its show's process could not be started");
   }
 }
 
@@ -154,6 +188,11 @@ void ReadShows(const pollfd* fds, int count) {
       for (ssize_t k = 0; k < got; ++k) {
         if (words[k] == kEnter) s.keyboard = true;
         if (words[k] == kAnswer) s.asked = false;
+        if (words[k] == kStarted && !s.started) {
+          s.started = true;
+          anyStarted = true;
+          CoverNoShows();
+        }
         if (words[k] == kLeave) {
           s.keyboard = false;
           if (!asking && !AShowHasTheKeyboard()) Ask();
@@ -205,8 +244,22 @@ void EndShows(int signal) {
   }
 }
 
+Output* OutputOf(const Show& s) {
+  for (Output& o : host.outputs)
+    if (o.output && o.globalName == s.outputGlobal) return &o;
+  return nullptr;
+}
+
 // A show's end: -1 while the others go on, else the group's exit code.
 int JudgeEnd(Show& s, int status) {
+  // It could not start (EGL, said by us; anything else, said by it): its
+  // output goes black, the others go on.
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!s.started && !host.failed && (code == kShowCannotDraw || code == 2)) {
+    if (Output* o = OutputOf(s))
+      NoShow(*o, code == kShowCannotDraw ? kEglCannotDraw : "its show could not start (its line says why)");
+    return -1;
+  }
   if (WIFEXITED(status) && WEXITSTATUS(status) <= 1) {
     // Its output removed ends a show by status 1, or by 0 where the pointer
     // left its surface as the output went: said by nobody, and the others
@@ -261,6 +314,7 @@ bool TakeShowOrders() {
 }
 
 void TellParentOfKeyboard(bool has) { Tell(host.parentFd, has ? kEnter : kLeave); }
+void TellParentStarted() { Tell(host.parentFd, kStarted); }
 
 namespace {
 
@@ -294,13 +348,22 @@ int RunShows(const LaunchOptions& options) {
   if (!SayFullScreenWay()) return 2;
   // Read once for every show; no show reads or writes the file.
   LoadSettings();
+  // Input on the black surfaces of outputs without a show ends the group
+  // too, and the cursor is hidden over them as over the shows.
+  host.showing = true;
+  host.shown = true;
+  host.cursorCount = -1;
   for (;;) {
     if (StopRequested()) break;
-    if (keyboardTaken) {
+    if (keyboardTaken || host.closeRequested) {
       EndShows(SIGTERM);
-      return 0;  // as input: another program's window has the keys
+      return 0;  // input, or as input: another program's window has the keys
     }
     StartMissingShows(options);
+    if (RunningShows() == 0 && !anyStarted && NoShowAnywhere()) {
+      std::fprintf(stderr, "korvella-wayland: no show could start on any output: %s\n", NoShowAnywhere());
+      return 2;
+    }
     if (RunningShows() == 0) {
       std::fputs("korvella-wayland: there is no output to show the saver on\n", stderr);
       return 1;

@@ -265,6 +265,12 @@ void AddBlackSurface(Output& o) {
   MakeLayerSurface(o);  // black at its first configure
 }
 
+bool CoverWithBlack(Output& o) {
+  if (!host.layerShell) return false;
+  if (!o.surface) MakeLayerSurface(o);  // black at its first configure: the parent's host.shown is set
+  return true;
+}
+
 void RemoveOutputSurface(Output& o) {
   if (o.layer) zwlr_layer_surface_v1_destroy(o.layer);
   if (o.surface && !o.drawing) wl_surface_destroy(o.surface);

@@ -50,7 +50,8 @@ struct Output {
   int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
   int scale = 1;
   bool described = false;  // its first done event arrived
-  bool noShow = false;     // a group's show could not start on it (said once)
+  bool noShow = false;     // a group's show could not start on it: black where it can be
+  const char* noShowWhy = nullptr;  // why, until it is said (held while no show has started)
 
   // Its overlay surface, once the saver shows.
   wl_surface* surface = nullptr;
@@ -174,6 +175,9 @@ Output* ChooseOutput(bool say);
 // instead; false (its line said) when not even that can be shown.
 bool SayFullScreenWay();
 void AddBlackSurface(Output& output);  // for an output that appears while the saver shows
+// A group's parent covers an output whose show could not start: a black
+// layer surface of its own there; false where it cannot (no layer shell).
+bool CoverWithBlack(Output& output);
 void RemoveOutputSurface(Output& output);
 void ShowSaverWindow(HostWindow* w);  // the first frame's commit makes it appear
 void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the surfaces
@@ -193,6 +197,7 @@ void ReleaseEglSurface(HostWindow* w);
 // Whether EGL draws desktop OpenGL in a window on this connection: a
 // window configuration with OpenGL. The display stays open.
 bool EglCanDraw();
+extern const char* const kEglCannotDraw;  // why it cannot, for the line that says so
 
 // ---- idle.cpp
 // --idle: waits for the seat to be idle, runs one saver as a child process,
@@ -211,6 +216,9 @@ int RunShows(const LaunchOptions& options);
 // socket, the settings, the clock's offset); false when not a show.
 bool TakeShowOrders();
 void TellParentOfKeyboard(bool has);  // a show's window got or lost the keyboard
+void TellParentStarted();  // a show's surface is there and EGL can draw: it has started
+// A show's exit code when EGL cannot draw: its parent says so, once for all.
+constexpr int kShowCannotDraw = 3;
 void ReadParent();        // what the parent said, before the compositor's events are handled
 // Starts this program with args, KORVELLA_WAYLAND_PARENT set to us, the
 // environment `variable` ("NAME=value", or null) added, and passFd (or -1)

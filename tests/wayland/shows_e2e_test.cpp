@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,6 +42,22 @@ class WaylandShows : public WaylandTest {
     }
   }
 
+  // The program with EGL failing in the shows of `outputs` (names, or `*`).
+  bool LaunchRefusing(const std::string& outputs) {
+    std::map<std::string, std::string> env = compositor.ClientEnvironment();
+    env["LD_PRELOAD"] = EGL_REFUSAL_LIBRARY;
+    env["EGL_REFUSE_OUTPUTS"] = outputs;
+    return korvella.Start({KorvellaWayland(), "/s"}, compositor.folder, env);
+  }
+
+  // All black, the desktop's grey and the cursor nowhere.
+  ::testing::AssertionResult TurnsBlack(const std::string& output) {
+    Screenshot shot;
+    if (PollUntil([&] { return (shot = compositor.Grab(output)).width > 0 && shot.CountNotBlack() == 0; }, kStartMs))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << output << ": " << shot.CountNotBlack() << " pixels not black";
+  }
+
   bool DesktopEverywhere() {
     for (const char* output : kOutputs)
       if (compositor.Grab(output).CountColoured() != 0) return false;
@@ -57,6 +74,15 @@ TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
   // within, where a half-size picture scaled up would give one colour each.
   const Screenshot scaled = compositor.Grab("HEADLESS-3");
   EXPECT_GT(scaled.CountMixedBlocks(kTextBottom), kFireworks);
+  // Each its own scene: the landscape and sky come from the seed, so the
+  // brightness grids of HEADLESS-1 and HEADLESS-3 (the same pixels) are
+  // alike only when the seeds are. The fireworks move between two grabs,
+  // so pixels differ even when one scene is drawn on both.
+  std::vector<double> likeness;
+  for (int i = 0; i < 12; ++i) likeness.push_back(SkyLikeness(compositor.Grab("HEADLESS-1"), compositor.Grab("HEADLESS-3")));
+  std::sort(likeness.begin(), likeness.end());
+  EXPECT_LT((likeness[5] + likeness[6]) / 2, 0.5) << "one scene on two outputs; likeness from " << likeness.front()
+                                                  << " to " << likeness.back();
 
   ASSERT_TRUE(input.Send("key"));
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the key did not end the group";
@@ -128,6 +154,51 @@ TEST_F(WaylandShows, IdleRunsCoverEveryOutput) {
   ASSERT_TRUE(korvella.WaitExit(kSignalMs + 5000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
   EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, 5000)) << "a show outlived it";
+}
+
+// A show that cannot start (EGL fails in it) leaves its output black, under
+// a black surface of the parent's (no cursor), with one line; the others go
+// on, an output added whose show cannot start is black too, and the pointer
+// going off the black surface to the next output (4 pixels, too short for
+// the close rule there) ends the group, as it does off a show's.
+TEST_F(WaylandShows, AnOutputWhoseShowCannotStartIsBlackAndTheOthersGoOn) {
+  // The pointer 2 pixels into HEADLESS-2: its cursor is hidden there too.
+  ASSERT_TRUE(input.Send("place 1026 300 " + std::to_string(LayoutWidth()) + " 768"));
+  ASSERT_TRUE(LaunchRefusing("HEADLESS-2 HEADLESS-4"));
+  ASSERT_TRUE(ShowsFireworks("HEADLESS-1")) << korvella.Stderr();
+  ASSERT_TRUE(ShowsFireworks("HEADLESS-3")) << korvella.Stderr();
+  EXPECT_TRUE(TurnsBlack("HEADLESS-2"));
+  EXPECT_EQ(ChildrenOf(korvella.pid).size(), 2u);
+  const std::string said = korvella.Stderr();
+  EXPECT_EQ(LineCount(said), 1) << said;
+  EXPECT_NE(said.find("'HEADLESS-2'"), std::string::npos) << said;
+  EXPECT_NE(said.find("EGL"), std::string::npos) << said;
+
+  ASSERT_TRUE(compositor.Swaymsg({"create_output"}));
+  EXPECT_TRUE(TurnsBlack("HEADLESS-4"));
+  EXPECT_TRUE(PollUntil([&] { return LineCount(korvella.Stderr()) == 2; }, kStartMs)) << korvella.Stderr();
+  EXPECT_NE(korvella.Stderr().find("'HEADLESS-4'"), std::string::npos) << korvella.Stderr();
+  EXPECT_TRUE(ShowsFireworks("HEADLESS-1"));
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+
+  const std::vector<pid_t> shows = ChildrenOf(korvella.pid);
+  ASSERT_TRUE(input.Send("move -4 0"));
+  ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the pointer left the black output and nothing ended";
+  EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
+  EXPECT_TRUE(AllEnded(shows));
+  EXPECT_TRUE(PollUntil([&] { return DesktopEverywhere(); }, 5000)) << "a surface stayed";
+}
+
+// No show can start anywhere (no EGL in any): one line and status 2, at
+// once, not a run of black outputs.
+TEST_F(WaylandShows, NoShowStartingAnywhereEndsTheRunWithOneLine) {
+  ASSERT_TRUE(LaunchRefusing("*"));
+  ASSERT_TRUE(korvella.WaitExit(kStartMs)) << "it sat on, black";
+  EXPECT_TRUE(ExitedWith(korvella.status, 2)) << korvella.Stderr();
+  const std::string said = korvella.Stderr();
+  EXPECT_EQ(LineCount(said), 1) << said;
+  EXPECT_NE(said.find("EGL"), std::string::npos) << said;
+  EXPECT_TRUE(DesktopEverywhere());
 }
 
 }  // namespace
