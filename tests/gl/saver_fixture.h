@@ -2,9 +2,8 @@
 // what a start-up left in the global saver state and the global Renderer.
 #pragma once
 
-#include <GL/gl.h>
-
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
 #include "posix/settings_fixture.h"

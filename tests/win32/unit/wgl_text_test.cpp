@@ -4,12 +4,12 @@
 // before the swap.
 #include <windows.h>
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/host.h"
+#include "render/gl.h"
 #include "screen_capture.h"
 
 namespace {
