@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/atomic_file.h"
+#include "platform/posix/output_file.h"
 #include "platform/posix/temp_files.h"
 
 namespace {
