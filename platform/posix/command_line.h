@@ -20,7 +20,7 @@ bool IsLongOption(const char* arg, const char* name, const char** glued);
 const char* OptionValue(int argc, const char* const* argv, int* i, const char* glued);
 
 // When argv[*i] is one of the setting options (--detail, --landscape, ...,
-// platform/common/setting_options.h) it is recorded in overrides, its value
+// platform/posix/setting_options.h) it is recorded in overrides, its value
 // taken from the next argument when it needs one and none was glued on (*i
 // moves past it), and true is returned; error is then empty or says why the
 // value is wrong.

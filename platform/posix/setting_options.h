@@ -1,4 +1,4 @@
-// The four settings as command-line options, shared by both hosts:
+// The four settings as command-line options, shared by the three Linux hosts:
 // --detail 1..4 (or low, mid, high, maximum), --landscape, --no-landscape,
 // --half, --no-half, --gamma 5..15. They override the settings file for one
 // run (saver/settings.h) and are never written.

@@ -1,4 +1,4 @@
-// What both hosts share on their command lines: the four settings as
+// What the Linux hosts share on their command lines: the four settings as
 // options, and control characters kept out of one-line messages.
 #include <fcntl.h>
 #include <gtest/gtest.h>
