@@ -23,11 +23,12 @@
 //                                           Milliseconds: posix/time.cpp)
 //   message boxes        Sys_MessageBox     message_box.cpp (gtk/ for X11 and
 //                                           Wayland)
-//   saver window         Win_, Sys_Show-    window.cpp
-//                        Cursor, Sys_Post-
-//                        Quit, Dc_GetDevice-
-//                        Caps
-//   loop, default proc   DefScreenSaverProc loop.cpp
+//   saver window         Win_, Sys_Show-    window.cpp (desktop/window.cpp
+//                        Cursor, Sys_Post-  for X11 and Wayland, but for
+//                        Quit, Dc_Get-      their own Win_GetRect and
+//                        DeviceCaps         Dc_GetDeviceCaps)
+//   loop, default proc   DefScreenSaverProc loop.cpp (desktop/loop.cpp for
+//                                           X11 and Wayland)
 //   OpenGL context       GLimp_             glimp_<api>.cpp (glx, egl, wgl)
 //   text, bitmaps and    Dc_, Res_          dc.cpp, bitmap.cpp (posix/dc.cpp
 //   memory contexts                         and posix/bitmap.cpp on Linux;

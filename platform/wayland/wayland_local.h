@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/common/close_rules.h"
+#include "platform/desktop/saver_window.h"
 #include "platform/host.h"
 #include "platform/posix/stop_signals.h"
 #include "platform/posix/timers.h"
@@ -71,10 +72,7 @@ struct HostWindow {
   EGLSurface eglSurface = EGL_NO_SURFACE;
   int pixelFormat = 0;  // 1-based once set
 
-  HDC dc = nullptr;  // the window's own context, for its whole life
-  bool invalid = true;
-  bool destroyed = false;
-  WindowTimers timers;
+  DesktopWindow shared;  // its context, timers, invalid and gone (platform/desktop)
   wl_callback* frameCallback = nullptr;  // asked for by the last swap, not yet done
 
   // ---- the configuration dialog's handle (platform/gtk) carries only this
@@ -102,7 +100,6 @@ struct WaylandHost {
   bool showing = false;  // the saver's surfaces exist: a new output gets a black one
 
   HostWindow* saverWindow = nullptr;
-  int cursorCount = 0;  // the cursor show count; hidden when < 0
   wl_surface* pointerSurface = nullptr;  // the surface the pointer is over, ours or not
   std::uint32_t pointerSerial = 0;       // of its enter event, for setting the cursor
   // Closing on pointer motion: where the pointer rested, in the pixels of
@@ -113,8 +110,6 @@ struct WaylandHost {
   wl_surface* restSurface = nullptr;
   double movedX = 0, movedY = 0;  // relative motion since the start, in buffer pixels
 
-  bool quitPosted = false;
-  int exitCode = 0;
   bool closeRequested = false;  // input
   bool failed = false;          // the compositor, the surface or the output went away; said on stderr
   const char* failure = nullptr;  // what went away, as Fail said it
@@ -171,7 +166,6 @@ bool AwaitingFrameCallback(const HostWindow* w);
 void DropFrameCallback(HostWindow* w);  // the surface goes
 // ---- loop.cpp
 int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
-LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
 
 // ---- glimp_egl.cpp
 void ReleaseEglSurface(HostWindow* w);
