@@ -126,13 +126,10 @@ def main():
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     root = sys.argv[1]
-    try:
-        hosts, shared = hosts_table.read(root)
-    except (OSError, hosts_table.TableError) as e:
-        print(e)
+    hosts, _, faults = hosts_table.load(root)
+    if hosts is None:
+        print(faults[0])
         return 1
-    faults = ["platform/%s/: is in no line of %s" % (folder, hosts_table.TABLE)
-              for folder in hosts_table.unlisted(root, hosts, shared)]
     wanted = []
     for interface in INTERFACES:
         found = host_functions(root, interface)

@@ -143,13 +143,10 @@ def main():
         return 2
     root = sys.argv[1]
     global HOSTS, SHARED
-    try:
-        HOSTS, SHARED = hosts_table.read(root)
-    except (OSError, hosts_table.TableError) as e:
-        print(e)
+    HOSTS, SHARED, offences = hosts_table.load(root)
+    if HOSTS is None:
+        print(offences[0])
         return 1
-    offences = ["platform/%s/: is in no line of %s" % (folder, hosts_table.TABLE)
-                for folder in hosts_table.unlisted(root, HOSTS, SHARED)]
     checked = 0
     for folder in GL_CHECKED_FOLDERS:
         for path in source_files(root, folder):

@@ -2,8 +2,9 @@
 
 read(root) answers (hosts, shared): hosts maps each host folder to the shared
 folders it links, in the table's order; shared maps each shared folder to the
-hosts that link it. unlisted(root) names the folders of platform/ that the
-table does not.
+hosts that link it. load(root) answers the same and a fault line for each
+folder of platform/ that the table does not name, or None and the table's
+fault.
 """
 import os
 
@@ -36,7 +37,12 @@ def read(root):
     return hosts, shared
 
 
-def unlisted(root, hosts, shared):
+def load(root):
+    try:
+        hosts, shared = read(root)
+    except (OSError, TableError) as e:
+        return None, None, [str(e)]
     base = os.path.join(root, "platform")
-    return sorted(name for name in os.listdir(base)
-                  if os.path.isdir(os.path.join(base, name)) and name not in hosts and name not in shared)
+    unlisted = sorted(name for name in os.listdir(base)
+                      if os.path.isdir(os.path.join(base, name)) and name not in hosts and name not in shared)
+    return hosts, shared, ["platform/%s/: is in no line of %s" % (name, TABLE) for name in unlisted]
