@@ -40,11 +40,11 @@ TEST(WaylandLaunchOptions, DrawingRunTakesOutputIdleSettingsAndRate) {
   LaunchOptions o = Parse({"/s", "--output", "DP-2", "--detail", "maximum", "--no-landscape", "--gamma=12", "-fps"});
   ASSERT_EQ(o.mode, LaunchMode::FullScreen) << o.error;
   EXPECT_EQ(o.output, "DP-2");
-  EXPECT_EQ(o.settings.detail, 4);
-  EXPECT_EQ(o.settings.land, 0);
-  EXPECT_EQ(o.settings.gamma, 12);
-  EXPECT_EQ(o.settings.half, -1) << "a setting not given must stay the file's";
-  EXPECT_TRUE(o.fps);
+  EXPECT_EQ(o.run.settings.detail, 4);
+  EXPECT_EQ(o.run.settings.land, 0);
+  EXPECT_EQ(o.run.settings.gamma, 12);
+  EXPECT_EQ(o.run.settings.half, -1) << "a setting not given must stay the file's";
+  EXPECT_TRUE(o.run.fps);
 
   o = Parse({"--idle", "86400", "--output=HDMI-A-1"});
   ASSERT_EQ(o.mode, LaunchMode::Idle) << o.error;

@@ -109,14 +109,14 @@ TEST(LaunchOptions, RejectsWithOneLineNamingTheFault) {
 TEST(LaunchOptions, SettingsAndTheRateTextGoIntoTheRun) {
   LaunchOptions o = Parse({"--root", "-detail", "low", "--landscape", "--half", "--no-half", "--gamma", "7", "-fps"});
   ASSERT_EQ(o.mode, LaunchMode::Daemon) << o.error;
-  EXPECT_EQ(o.settings.detail, 1);
-  EXPECT_EQ(o.settings.land, 1);
-  EXPECT_EQ(o.settings.half, 0);  // the last one given wins
-  EXPECT_EQ(o.settings.gamma, 7);
-  EXPECT_TRUE(o.fps);
+  EXPECT_EQ(o.run.settings.detail, 1);
+  EXPECT_EQ(o.run.settings.land, 1);
+  EXPECT_EQ(o.run.settings.half, 0);  // the last one given wins
+  EXPECT_EQ(o.run.settings.gamma, 7);
+  EXPECT_TRUE(o.run.fps);
   LaunchOptions plain = Parse({"--root"});
-  EXPECT_FALSE(AnySettingOverridden(plain.settings));
-  EXPECT_FALSE(plain.fps);
+  EXPECT_FALSE(AnySettingOverridden(plain.run.settings));
+  EXPECT_FALSE(plain.run.fps);
 }
 
 TEST(LaunchOptions, GeometryIsXsForm) {
