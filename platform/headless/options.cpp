@@ -80,7 +80,7 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
   SharedOptions shared;
   for (int i = 1; i < argc; ++i) {
     TakenOption taken;
-    const Took took = TakeArgument(argc, argv, &i, kRender, &shared, &taken, error);
+    const Took took = TakeArgument(argc, argv, &i, kProgramRender, &shared, &taken, error);
     if (took == Took::Error) return false;
     if (took == Took::Unknown) {
       *error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
@@ -122,5 +122,5 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
 std::string RenderUsage() {
   return "usage: korvella-render [options]\n"
          "Runs the saver offscreen on a simulated clock; the same options give the same pixels.\n" +
-         OptionHelp(kRender) + "While stderr is a terminal, one line shows the progress (2>FILE goes without it).\n";
+         OptionHelp(kProgramRender) + "While stderr is a terminal, one line shows the progress (2>FILE goes without it).\n";
 }

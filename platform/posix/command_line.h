@@ -28,12 +28,12 @@ struct TakenOption {
   long number = 0;              // a Number's value, within its range
 };
 
-// Reads argv[*i] against the rows of `program` (kX11, kWayland or kRender)
+// Reads argv[*i] against the rows of `program` (kProgramX11, kProgramWayland or kProgramRender)
 // and moves *i past a value given as the next argument. 1: taken, its value
 // checked as its row says; 0: not an option of program; -1: one line in error.
 int TakeOption(int argc, const char* const* argv, int* i, unsigned program, TakenOption* taken, std::string* error);
 
-// Whether arg spells one of program's options (kX11, kWayland or kRender);
+// Whether arg spells one of program's options (kProgramX11, kProgramWayland or kProgramRender);
 // taken then holds its row, its spelling and its glued value, unchecked.
 bool FindOption(const char* arg, unsigned program, TakenOption* taken);
 

@@ -23,7 +23,7 @@ enum class Took {
   Error,    // one line in error
 };
 
-// Takes argv[*i] for program (kX11, kWayland or kRender); *i moves past a
+// Takes argv[*i] for program (kProgramX11, kProgramWayland or kProgramRender); *i moves past a
 // value given as the next argument.
 Took TakeArgument(int argc, const char* const* argv, int* i, unsigned program, SharedOptions* shared,
                   TakenOption* taken, std::string* error);

@@ -23,7 +23,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     TakenOption taken;
     std::string error;
-    const Took took = TakeArgument(argc, argv, &i, kWayland, &shared, &taken, &error);
+    const Took took = TakeArgument(argc, argv, &i, kProgramWayland, &shared, &taken, &error);
     if (took == Took::Error) return Fail(error);
     if (took == Took::Unknown) return Fail(std::string("unknown option '") + argv[i] + "'; try --help");
     if (shared.help) {
@@ -43,8 +43,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
         options.idleSeconds = static_cast<int>(taken.number);
         idle = true;
         break;
-      default:
-        break;
+      default:  // a row of the table without its handler here
+        return Fail("unknown option '" + taken.spelled + "'; try --help");
     }
   }
   options.run = shared.run;
@@ -60,6 +60,6 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
 }
 
 std::string LaunchUsage() {
-  return "usage: korvella-wayland [option]\n" + OptionHelp(kWayland) +
+  return "usage: korvella-wayland [option]\n" + OptionHelp(kProgramWayland) +
          "Stop a drawing run with SIGTERM. Locking the screen is the desktop locker's job.\n";
 }

@@ -77,7 +77,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
   for (int i = 1; i < argc; ++i) {
     TakenOption taken;
     std::string error;
-    const Took took = TakeArgument(argc, argv, &i, kX11, &shared, &taken, &error);
+    const Took took = TakeArgument(argc, argv, &i, kProgramX11, &shared, &taken, &error);
     if (took == Took::Error) return Fail(error);
     if (took == Took::Unknown) return Fail(std::string("unknown option '") + argv[i] + "'; try --help");
     if (shared.help) {
@@ -98,8 +98,13 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
         if (!ParseGeometry(taken.value, &options.geometry)) return Fail(WrongValue(taken));
         geometry = true;
         break;
-      default:  // the daemon's standard options that mean nothing here: taken and ignored, as the stock hacks do
-        break;
+      case OptionId::Delay:
+      case OptionId::Visual:
+      case OptionId::Install:
+      case OptionId::Window:
+        break;  // the daemon's standard options that mean nothing here: taken and ignored, as the stock hacks do
+      default:  // a row of the table without its handler here
+        return Fail("unknown option '" + taken.spelled + "'; try --help");
     }
   }
   options.run = shared.run;
@@ -127,6 +132,6 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
 }
 
 std::string LaunchUsage() {
-  return "usage: korvella [option]\n" + OptionHelp(kX11) +
+  return "usage: korvella [option]\n" + OptionHelp(kProgramX11) +
          "Window ids are decimal or 0x-hex. Stop a drawing run with SIGTERM.\n";
 }

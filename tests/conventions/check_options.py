@@ -22,20 +22,20 @@ import xml.etree.ElementTree as ElementTree
 # first); outside them only code that starts with the program's name counts.
 PROGRAMS = {
     "korvella": {
-        "bit": "kX11",
+        "bit": "kProgramX11",
         "manual": "packaging/korvella.6",
         "doc": "docs/x11.md",
         "doc_sections": ["Starting it"],
         "xml": "packaging/korvella.xml",
     },
     "korvella-wayland": {
-        "bit": "kWayland",
+        "bit": "kProgramWayland",
         "manual": "packaging/korvella-wayland.6",
         "doc": "docs/wayland.md",
         "doc_sections": ["Starting it"],
     },
     "korvella-render": {
-        "bit": "kRender",
+        "bit": "kProgramRender",
         "manual": "packaging/korvella-render.6",
         "doc": "docs/headless.md",
         "doc_sections": ["", "Options for tests and benchmarks"],
@@ -49,7 +49,8 @@ TABLE = "platform/posix/option_table.h"
 # ---------------------------------------------------------------------------
 
 ROW = re.compile(
-    r'^\s*\{OptionId::(\w+), "([^"]+)", OptionValue::\w+, (?:nullptr|"[^"]*"), [^,]+, [^,]+, '
+    r'^\s*\{OptionId::(\w+), "([^"]+)", OptionValue::\w+, (?:nullptr|"[^"]*"), (?:nullptr|"[^"]*"), '
+    r'[^,]+, [^,]+, '
     r'([\w |]+), OptionGroup::(\w+), (true|false), ')
 # An option as a text names it: -x, --long-name or /x, not inside a word
 # (HDMI-A-1, 0x-hex, /dev/full).

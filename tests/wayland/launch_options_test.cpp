@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/option_table.h"
 #include "platform/wayland/launch_options.h"
 
 namespace {
@@ -50,6 +51,18 @@ TEST(WaylandLaunchOptions, DrawingRunTakesOutputIdleSettingsAndRate) {
   ASSERT_EQ(o.mode, LaunchMode::Idle) << o.error;
   EXPECT_EQ(o.idleSeconds, 86400);
   EXPECT_EQ(o.output, "HDMI-A-1");
+}
+
+// Each row of korvella-wayland's in the option table is handled: a run
+// given it with its example is no unknown option.
+TEST(WaylandLaunchOptions, EveryRowOfTheTableIsHandled) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& row = kOptionTable[k];
+    if (!(row.programs & kProgramWayland)) continue;
+    SCOPED_TRACE(row.spelling);
+    LaunchOptions o = row.example ? Parse({"/s", row.spelling, row.example}) : Parse({"/s", row.spelling});
+    EXPECT_EQ(o.error.find("unknown option"), std::string::npos) << o.error;
+  }
 }
 
 struct ErrorCase {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/posix/option_table.h"
 #include "platform/posix/setting_options.h"
 
 namespace {
@@ -117,6 +118,19 @@ TEST(LaunchOptions, SettingsAndTheRateTextGoIntoTheRun) {
   LaunchOptions plain = Parse({"--root"});
   EXPECT_FALSE(AnySettingOverridden(plain.run.settings));
   EXPECT_FALSE(plain.run.fps);
+}
+
+// Each of korvella's rows in the option table has its handler here: none of
+// them, given its example, is an unknown option.
+TEST(LaunchOptions, EveryRowOfTheTableIsHandled) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& row = kOptionTable[k];
+    if (!(row.programs & kProgramX11)) continue;
+    std::vector<const char*> args = {row.spelling};
+    if (row.example) args.push_back(row.example);
+    const LaunchOptions o = Parse(args);
+    EXPECT_EQ(o.error.find("unknown option"), std::string::npos) << row.spelling << ": " << o.error;
+  }
 }
 
 TEST(LaunchOptions, GeometryIsXsForm) {
