@@ -80,10 +80,9 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
   SharedOptions shared;
   for (int i = 1; i < argc; ++i) {
     TakenOption taken;
-    const Took took = TakeArgument(argc, argv, &i, kProgramRender, &shared, &taken, error);
-    if (took == Took::Error) return false;
-    if (took == Took::Unknown) {
-      *error = "unknown option '" + std::string(argv[i]) + "' (see --help)";
+    const Took took = TakeArgument(argc, argv, &i, kProgramRender, &shared, &taken);
+    if (took == Took::Error) {
+      *error = shared.error;
       return false;
     }
     if (took == Took::Own && !TakeRenderOption(taken, o, error)) return false;

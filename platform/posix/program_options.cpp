@@ -1,8 +1,13 @@
 #include "platform/posix/program_options.h"
 
 Took TakeArgument(int argc, const char* const* argv, int* i, unsigned program, SharedOptions* shared,
-                  TakenOption* taken, std::string* error) {
-  if (!FindOption(argv[*i], program, taken)) return Took::Unknown;
+                  TakenOption* taken) {
+  std::string* error = &shared->error;
+  if (!FindOption(argv[*i], program, taken)) {
+    // korvella-render's line has said "(see --help)" since before the others came.
+    *error = std::string("unknown option '") + argv[*i] + (program == kProgramRender ? "' (see --help)" : "'; try --help");
+    return Took::Error;
+  }
   const OptionId id = taken->spec->id;
   const bool saverSwitch = id == OptionId::Saver || id == OptionId::Preview || id == OptionId::Configure;
   if (saverSwitch && AnySaverSwitch(*shared) && shared->saverSwitch != id) {

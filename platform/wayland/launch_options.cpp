@@ -20,16 +20,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
   std::string drawingOption;  // the last option that only a drawing run takes
   SharedOptions shared;
   LaunchOptions options;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && !shared.help; ++i) {
     TakenOption taken;
-    std::string error;
-    const Took took = TakeArgument(argc, argv, &i, kProgramWayland, &shared, &taken, &error);
-    if (took == Took::Error) return Fail(error);
-    if (took == Took::Unknown) return Fail(std::string("unknown option '") + argv[i] + "'; try --help");
-    if (shared.help) {
-      options.mode = LaunchMode::Help;
-      return options;
-    }
+    const Took took = TakeArgument(argc, argv, &i, kProgramWayland, &shared, &taken);
+    if (took == Took::Error) return Fail(shared.error);
     if (taken.spec->group == OptionGroup::Setting) drawingOption = taken.spelled;
     if (took == Took::Shared) continue;
     switch (taken.spec->id) {
@@ -46,6 +40,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv) {
       default:  // a row of the table without its handler here
         return Fail("unknown option '" + taken.spelled + "'; try --help");
     }
+  }
+  if (shared.help) {
+    options.mode = LaunchMode::Help;
+    return options;
   }
   options.run = shared.run;
   if (shared.saverSwitch == OptionId::Saver) options.mode = LaunchMode::FullScreen;

@@ -74,16 +74,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
   bool geometry = false;
   SharedOptions shared;
   LaunchOptions options;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && !shared.help; ++i) {
     TakenOption taken;
-    std::string error;
-    const Took took = TakeArgument(argc, argv, &i, kProgramX11, &shared, &taken, &error);
-    if (took == Took::Error) return Fail(error);
-    if (took == Took::Unknown) return Fail(std::string("unknown option '") + argv[i] + "'; try --help");
-    if (shared.help) {
-      options.mode = LaunchMode::Help;
-      return options;
-    }
+    const Took took = TakeArgument(argc, argv, &i, kProgramX11, &shared, &taken);
+    if (took == Took::Error) return Fail(shared.error);
     if (took == Took::Shared) continue;
     switch (taken.spec->id) {
       case OptionId::Preview:
@@ -108,6 +102,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
     }
   }
   options.run = shared.run;
+  if (shared.help) {
+    options.mode = LaunchMode::Help;
+    return options;
+  }
   const bool classic = AnySaverSwitch(shared);
   if (shared.saverSwitch == OptionId::Saver) options.mode = LaunchMode::FullScreen;
   if (shared.saverSwitch == OptionId::Preview) options.mode = LaunchMode::Preview;
