@@ -106,26 +106,32 @@ def manual_text(roff):
 
 def markdown_code(markdown, sections, program):
     """(all code, code that must name only the program's options): the code
-    spans and indented lines of the whole doc, and of those the ones in the
-    option sections or starting with the program's name."""
+    spans and code blocks of the whole doc, and of those the blocks and the
+    spans starting with an option in the option sections, and the ones
+    anywhere that start with the program's name."""
     everything, checked = [], []
     section = ""
     fenced = False
+    block = None  # in a code block: whether it is checked
     for line in markdown.splitlines():
         if line.startswith("```"):
             fenced = not fenced
+            block = None
             continue
         if not fenced and line.startswith("## "):
             section = line[3:].strip()
             continue
         if fenced or line.startswith("    "):
-            pieces = [line.strip()]
-        else:
-            pieces = re.findall(r"`([^`]+)`", line)
-        for piece in pieces:
+            if block is None:
+                block = section in sections or line.split()[:1] == [program]
+            everything.append(line)
+            if block:
+                checked.append(line)
+            continue
+        block = None
+        for piece in re.findall(r"`([^`]+)`", line):
             everything.append(piece)
-            starts_as_option = OPTION.match(piece) is not None
-            if (section in sections and starts_as_option) or piece.split(" ")[0] == program:
+            if (section in sections and OPTION.match(piece)) or piece.split(" ")[0] == program:
                 checked.append(piece)
     return "\n".join(everything), "\n".join(checked)
 
