@@ -13,12 +13,12 @@ namespace {
 int RunSaver(const LaunchOptions& options) {
   // A run of --idle whose parent is gone: nothing to do.
   if (!FollowIdleParent()) return 0;
+  ApplyRunOptions(options.run);
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
   // Another saver shows in this session: it is the one.
   if (!TakeSaverLock()) return 0;
   InstallStopSignals();
-  ApplyRunOptions(options.run);
   host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
   HostWindow* window = CreateSaverSurfaces();
   int code = 2;

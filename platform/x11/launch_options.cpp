@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/posix/printable.h"
 #include "platform/posix/program_options.h"
