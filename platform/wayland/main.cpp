@@ -3,25 +3,22 @@
 // idle, or the settings dialog.
 #include <cstdio>
 
-#include "frame/frame_meter.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/posix/allocator.h"
 #include "platform/wayland/launch_options.h"
 #include "platform/wayland/wayland_local.h"
-#include "saver/settings.h"
 
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
   // A run of --idle whose parent is gone: nothing to do.
   if (!FollowIdleParent()) return 0;
+  ApplyRunOptions(options.run);
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
   // Another saver shows in this session: it is the one.
   if (!TakeSaverLock()) return 0;
   InstallStopSignals();
-  settingOverrides = options.settings;
-  frameMeter.keepText = options.fps;
   host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
   HostWindow* window = CreateSaverSurfaces();
   int code = 2;
@@ -47,7 +44,7 @@ int main(int argc, char** argv) {
   LaunchOptions options = ParseLaunchOptions(argc, argv);
   switch (options.mode) {
     case LaunchMode::Help:
-      std::fputs(LaunchUsage(), stdout);
+      std::fputs(LaunchUsage().c_str(), stdout);
       return 0;
     case LaunchMode::Error:
       std::fprintf(stderr, "korvella-wayland: %s\n", options.error.c_str());
