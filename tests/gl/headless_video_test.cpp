@@ -39,7 +39,7 @@ class RenderVideo : public RenderToolFixture {
   std::string Listing(const std::string& folder) {
     const std::string listing = dir_ + "/listing";
     if (std::system(("ls -A '" + folder + "' >'" + listing + "' 2>&1").c_str()) != 0) return "(ls failed)";
-    return ReadText(listing);
+    return ReadFile(listing);
   }
 };
 
@@ -78,7 +78,7 @@ TEST_F(RenderVideo, FramesSizeAndDurationFollowTheOptions) {
     EXPECT_NEAR(video.seconds, c.seconds, 0.002);
     // An MP4's index comes first, so that a browser can play it as it arrives.
     if (std::string(c.codec) == "h264") {
-      const std::string bytes = ReadText(path);
+      const std::string bytes = ReadFile(path);
       EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
     }
   }
@@ -166,9 +166,9 @@ TEST_F(RenderVideo, AVideoChangesNoPixel) {
   const std::string common = "--size 64x48 --detail 4 --frames 200 --raw-frames '" + dir_;
   ASSERT_EQ(Render(common + "/plain.raw'"), 0) << Stderr();
   ASSERT_EQ(Render(common + "/video.raw' --video '" + dir_ + "/v.mp4'"), 0) << Stderr();
-  const std::string plain = ReadText(dir_ + "/plain.raw");
+  const std::string plain = ReadFile(dir_ + "/plain.raw");
   EXPECT_EQ(plain.size(), 200u * 64 * 48 * 3);
-  EXPECT_TRUE(plain == ReadText(dir_ + "/video.raw"));
+  EXPECT_TRUE(plain == ReadFile(dir_ + "/video.raw"));
 }
 
 // Wrong names and values end before the first frame with one line and status
@@ -247,7 +247,7 @@ TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
     EXPECT_EQ(Stderr(), "korvella-render: cannot write " + c.file + ": " + c.reason + "\n") << c.file;
     ASSERT_EQ(std::system(("chmod 755 '" + out + "'").c_str()), 0);
   }
-  EXPECT_EQ(ReadText(out + "/full.mp4"), "old");
+  EXPECT_EQ(ReadFile(out + "/full.mp4"), "old");
   EXPECT_EQ(Listing(out), "fifo.webm\nfolder.mp4\nfull.mp4\n");
   if (tmpfs) {
     EXPECT_EQ(Listing(small), "");

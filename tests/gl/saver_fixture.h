@@ -7,7 +7,7 @@
 #include "platform/headless/headless.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 class SaverWindowTest : public SettingsFileTest {
  protected:

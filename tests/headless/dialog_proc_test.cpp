@@ -8,7 +8,7 @@
 #include "platform/common/ini_text.h"
 #include "platform/headless/dialog.h"
 #include "saver/dialog.h"
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 namespace {
 
