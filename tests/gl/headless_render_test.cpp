@@ -18,6 +18,8 @@
 #include "gl/render_tool.h"
 #include "platform/posix/dc.h"
 #include "resources/resource_ids.h"
+#include "support/child_process.h"
+#include "support/poll.h"
 
 namespace {
 
@@ -230,29 +232,25 @@ TEST_F(RenderTool, AStopSignalLeavesNoTemporaryFile) {
     ASSERT_EQ(std::system(("mkdir -p '" + out + "/frames'").c_str()), 0);
     const std::string trace = out + "/run.jsonl", png = out + "/last.png", frames = out + "/frames";
     const std::string config = "--config=" + config_;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // A shell's background job starts with SIGINT ignored; the test's may too.
-      signal(SIGINT, SIG_DFL);
-      signal(SIGHUP, SIG_DFL);
-      if (!std::freopen((dir_ + "/stderr").c_str(), "w", stderr)) _exit(126);
-      execl(kRender, kRender, "--size", "256x192", "--frames", "1000000", "--trace", trace.c_str(), "--png",
-            png.c_str(), "--png-every", "1", "--out-dir", frames.c_str(), config.c_str(), nullptr);
-      _exit(127);
-    }
+    // The stop signals start at their default, whatever the test's are.
+    Subprocess render;
+    ChildSetup setup;
+    setup.environment = CurrentEnvironment();
+    ASSERT_TRUE(render.Start({kRender, "--size", "256x192", "--frames", "1000000", "--trace", trace, "--png", png,
+                              "--png-every", "1", "--out-dir", frames, config},
+                             setup));
     // Running: the trace's temporary file is there and frames are written.
-    const std::string tempTrace = out + "/.run.jsonl.tmp-" + std::to_string(child) + "-0";
-    bool running = false;
-    for (int i = 0; i < 3000 && !running; ++i) {
-      struct stat st;
-      running = stat(tempTrace.c_str(), &st) == 0 && stat((frames + "/frame_000003.png").c_str(), &st) == 0;
-      if (!running) usleep(10000);
-    }
-    EXPECT_TRUE(running) << Stderr();
-    kill(child, number);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string tempTrace = out + "/.run.jsonl.tmp-" + std::to_string(render.pid) + "-0";
+    const bool running = PollUntil(
+        [&] {
+          struct stat st;
+          return stat(tempTrace.c_str(), &st) == 0 && stat((frames + "/frame_000003.png").c_str(), &st) == 0;
+        },
+        30000);
+    EXPECT_TRUE(running) << render.Stderr();
+    render.Signal(number);
+    ASSERT_TRUE(render.WaitExit(60000));
+    const int status = render.status;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
 
     const std::string listing = dir_ + "/listing";

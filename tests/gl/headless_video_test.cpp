@@ -22,6 +22,8 @@
 
 #include "gl/render_tool.h"
 #include "gl/video_decode.h"
+#include "support/child_process.h"
+#include "support/poll.h"
 
 namespace {
 
@@ -262,25 +264,22 @@ TEST_F(RenderVideo, AStopSignalLeavesNoVideo) {
   const std::string out = dir_ + "/out";
   ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
   const std::string video = out + "/clip.mp4", config = "--config=" + config_;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl(kRender, kRender, "--size", "128x96", "--frames", "1000000", "--video", video.c_str(), config.c_str(),
-          nullptr);
-    _exit(127);
-  }
+  Subprocess render;
+  ChildSetup setup;
+  setup.environment = CurrentEnvironment();
+  ASSERT_TRUE(render.Start({kRender, "--size", "128x96", "--frames", "1000000", "--video", video, config}, setup));
   // Running: the temporary file is there.
-  const std::string temp = out + "/.clip.mp4.tmp-" + std::to_string(child) + "-0";
-  bool running = false;
-  for (int i = 0; i < 3000 && !running; ++i) {
-    struct stat st;
-    running = stat(temp.c_str(), &st) == 0;
-    if (!running) usleep(10000);
-  }
+  const std::string temp = out + "/.clip.mp4.tmp-" + std::to_string(render.pid) + "-0";
+  const bool running = PollUntil(
+      [&] {
+        struct stat st;
+        return stat(temp.c_str(), &st) == 0;
+      },
+      30000);
   EXPECT_TRUE(running);
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  render.Signal(SIGTERM);
+  ASSERT_TRUE(render.WaitExit(60000));
+  const int status = render.status;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(Listing(out), "");
 }
