@@ -9,6 +9,9 @@ struct MoveCase {
   int dx, dy;
   bool closes;
 };
+// The case's own words in its test's name, where the bytes would show the
+// padding after `closes`, which differs from build to build.
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.dx << "," << c.dy << (c.closes ? " closes" : " stays"); }
 
 class PointerMove : public ::testing::TestWithParam<MoveCase> {};
 
