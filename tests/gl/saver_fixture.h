@@ -6,7 +6,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 class SaverWindowTest : public SettingsFileTest {
  protected:

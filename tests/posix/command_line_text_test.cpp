@@ -17,6 +17,7 @@
 #include "platform/posix/command_line.h"
 #include "platform/posix/printable.h"
 #include "platform/posix/setting_options.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -291,25 +292,15 @@ TEST(Printable, TheRenderToolEchoesAnOverLongArgumentShortened) {
       {{"--size", "1x" + huge}, "not '1x" + std::string(62, 'x') + "\xe2\x80\xa6 (131000 bytes)'\n"},
   };
   for (const auto& c : cases) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(out[1], 2);
-      close(out[0]);
-      std::vector<char*> argv{const_cast<char*>("korvella-render")};
-      for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(kRender, argv.data());
-      _exit(101);
-    }
-    close(out[1]);
-    std::string err;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::vector<std::string> args = {kRender};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Subprocess render;
+    ChildSetup setup;
+    setup.environment = CurrentEnvironment();
+    ASSERT_TRUE(render.Start(args, setup));
+    ASSERT_TRUE(render.WaitExit(60000));
+    const int status = render.status;
+    const std::string err = render.Stderr();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     EXPECT_LT(err.size(), 200u) << err.substr(0, 300);
     EXPECT_EQ(err.find('\n'), err.size() - 1);

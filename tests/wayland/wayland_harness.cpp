@@ -1,23 +1,17 @@
 #include "wayland_harness.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <ftw.h>
-#include <grp.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <stb_image.h>
 
@@ -26,11 +20,6 @@ namespace {
 constexpr const char* kTestUser = "korvella-test";
 constexpr int kCompositorStartMs = 10000;
 constexpr int kGrimMs = 10000;
-
-std::uint32_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 TestAccount FindAccount() {
   TestAccount account;
@@ -60,15 +49,6 @@ TestAccount FindAccount() {
   return account;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return remove(path); }
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // P6 with maxval 255, as grim writes it.
 Screenshot ParsePpm(const std::string& data) {
   Screenshot shot;
@@ -81,10 +61,7 @@ Screenshot ParsePpm(const std::string& data) {
   const std::size_t size = static_cast<std::size_t>(width) * height * 3;
   const std::size_t offset = static_cast<std::size_t>(in.tellg());
   if (data.size() < offset + size) return shot;
-  shot.width = width;
-  shot.height = height;
-  shot.rgb.assign(data.begin() + offset, data.begin() + offset + size);
-  return shot;
+  return FromRgbBytes(width, height, reinterpret_cast<const std::uint8_t*>(data.data() + offset));
 }
 
 }  // namespace
@@ -95,141 +72,23 @@ const TestAccount& Account() {
 }
 
 bool RuntimeFolder::Make() {
-  char pattern[] = "/tmp/korvella-wayland-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  path = pattern;
+  if (!TempFolder::Make("korvella-wayland")) return false;
   const TestAccount& a = Account();
   return chmod(path.c_str(), 0700) == 0 && chown(path.c_str(), a.uid, a.gid) == 0;
 }
 
-RuntimeFolder::~RuntimeFolder() {
-  if (!path.empty()) nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-std::uint32_t Screenshot::At(int x, int y) const {
-  const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-  return (p[0] << 16) | (p[1] << 8) | p[2];
-}
-
-int Screenshot::CountColoured(int top) const {
-  int count = 0;
-  for (int y = top; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-      count += !(p[0] == p[1] && p[1] == p[2]);
-    }
-  return count;
-}
-
-int Screenshot::CountOtherThan(std::uint32_t colour) const {
-  int count = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) count += At(x, y) != colour;
-  return count;
-}
-
-int Screenshot::CountDifferent(const Screenshot& other) const {
-  if (width != other.width || height != other.height) return width * height;
-  int count = 0;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    count += rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2];
-  return count;
-}
-
 bool ChildProcess::Start(const std::vector<std::string>& args, const RuntimeFolder& folder,
                          const std::map<std::string, std::string>& environment, bool pipes) {
-  Reset();
-  static int serial = 0;
-  stderrPath = folder.path + "/stderr-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-  int in[2] = {-1, -1}, out[2] = {-1, -1};
-  if (pipes && (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)) return false;
-  std::vector<std::string> env;
-  for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   const TestAccount& account = Account();
-  pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    setpgid(0, 0);  // so a terminal's signals reach only the test
-    int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) dup2(err, 2);
-    int null = open("/dev/null", O_RDWR);
-    int outFile = stdoutPath.empty() ? null : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(pipes ? in[0] : null, 0);
-    dup2(pipes ? out[1] : outFile, 1);
-    if (err >= 0 && account.switchUser && fchown(err, account.uid, account.gid) != 0) _exit(126);
-    if (account.switchUser &&
-        (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
-      _exit(126);
-    if (chdir(folder.path.c_str()) != 0) _exit(126);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  if (pipes) {
-    close(in[0]);
-    close(out[1]);
-    stdinFd = in[1];
-    stdoutFd = out[0];
-  }
-  return true;
-}
-
-bool ChildProcess::WaitExit(int timeoutMs) {
-  if (pid < 0) return exited;
-  const std::uint32_t start = NowMs();
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      exited = true;
-      pid = -1;
-      return true;
-    }
-    if (static_cast<int>(NowMs() - start) >= timeoutMs) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-bool ChildProcess::Running() { return pid > 0 && !WaitExit(0); }
-
-void ChildProcess::Signal(int number) {
-  if (pid > 0) kill(pid, number);
-}
-
-std::string ChildProcess::Stderr() const { return ReadWhole(stderrPath); }
-
-std::string ChildProcess::ReadLine(int timeoutMs) {
-  std::string line;
-  const std::uint32_t start = NowMs();
-  while (stdoutFd >= 0) {
-    const int left = timeoutMs - static_cast<int>(NowMs() - start);
-    pollfd fd = {stdoutFd, POLLIN, 0};
-    if (left <= 0 || poll(&fd, 1, left) <= 0) return "";
-    char c = 0;
-    if (read(stdoutFd, &c, 1) != 1) return "";
-    if (c == '\n') return line;
-    line += c;
-  }
-  return line;
-}
-
-void ChildProcess::Reset() {
-  if (pid > 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  pid = -1;
-  exited = false;
-  status = 0;
-  if (stdinFd >= 0) close(stdinFd);
-  if (stdoutFd >= 0) close(stdoutFd);
-  stdinFd = stdoutFd = -1;
+  ChildSetup setup;
+  setup.environment = environment;
+  setup.folder = folder.path;
+  setup.switchUser = account.switchUser;
+  setup.uid = account.uid;
+  setup.gid = account.gid;
+  setup.ownGroup = true;
+  setup.pipes = pipes;
+  return Subprocess::Start(args, setup);
 }
 
 // A session bus with no service folders: nothing is started on demand.
@@ -376,7 +235,7 @@ bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* outp
   run.stdoutPath = folder.path + "/swaymsg-" + std::to_string(++serial);
   const bool ok = run.Start(command, folder, ClientEnvironment()) && run.WaitExit(5000) && WIFEXITED(run.status) &&
                   WEXITSTATUS(run.status) == 0;
-  if (output) *output = ReadWhole(run.stdoutPath);
+  if (output) *output = ReadFile(run.stdoutPath);
   unlink(run.stdoutPath.c_str());
   return ok;
 }
@@ -402,9 +261,7 @@ Screenshot GrabWeston(const Compositor& c) {
   unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
   unlink(png.c_str());
   if (!pixels) return shot;
-  shot.width = width;
-  shot.height = height;
-  shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+  shot = FromRgbBytes(width, height, pixels);
   stbi_image_free(pixels);
   return shot;
 }
@@ -427,7 +284,7 @@ Screenshot Compositor::Grab(const std::string& output) const {
   Screenshot shot;
   if (grim.Start(args, folder, ClientEnvironment()) && grim.WaitExit(kGrimMs) && WIFEXITED(grim.status) &&
       WEXITSTATUS(grim.status) == 0)
-    shot = ParsePpm(ReadWhole(path));
+    shot = ParsePpm(ReadFile(path));
   unlink(path.c_str());
   return shot;
 }
@@ -476,27 +333,6 @@ bool VirtualInput::Send(const std::string& command) {
   if (process.stdinFd < 0 || write(process.stdinFd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     return false;
   return process.ReadLine(kStartMs) == "ok";
-}
-
-bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
-  const std::uint32_t start = NowMs();
-  for (;;) {
-    if (done()) return true;
-    if (static_cast<int>(NowMs() - start) >= timeoutMs) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-::testing::AssertionResult ExitedWith(int status, int code) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == code) return ::testing::AssertionSuccess();
-  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(status);
-  return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
-}
-
-::testing::AssertionResult EndedBySignal(int status, int number) {
-  if (WIFSIGNALED(status) && WTERMSIG(status) == number) return ::testing::AssertionSuccess();
-  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(status);
-  return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
 }
 
 int LineCount(const std::string& text) {
