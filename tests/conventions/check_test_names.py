@@ -7,7 +7,7 @@ Every test ctest runs is `Suite.Case`. A GoogleTest suite is named after the
 unit it tests, in UpperCamelCase, without a `Test` or `Tests` suffix (the
 folder and the file say it is a test); its cases and the prefixes of its
 instantiations are UpperCamelCase too. A test that CMake adds itself (a
-script, a checker) takes its folder as suite: `Desktop.Daemon`. Prints one
+script, a checker) takes its folder as suite: `Integration.Daemon`. Prints one
 line per fault and exits 1 when there is any.
 """
 import os
