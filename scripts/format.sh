@@ -35,10 +35,18 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 
 if [ "${1:-}" = "--check" ]; then
-  unformatted=()
-  for f in "${files[@]}"; do
-    "$formatter" --style=file --dry-run --Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
-  done
+  # Each place that needs a change is one "FILE:LINE:COLUMN: error: ..." line.
+  # xargs answers 123 when a run found such a place, more when one could not run.
+  status=0
+  report=$(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 16 -P "$(nproc)" "$formatter" --style=file --dry-run --Werror 2>&1) || status=$?
+  mapfile -t unformatted < <(printf '%s\n' "$report" | grep -o '^[^:]*:[0-9]*:[0-9]*: error' |
+    cut -d: -f1 | LC_ALL=C sort -u)
+  if [ "$status" -gt 123 ] || { [ -n "$report" ] && [ ${#unformatted[@]} -eq 0 ]; }; then
+    printf '%s\n' "$report" | head -5
+    echo "format.sh: $formatter failed"
+    exit 1
+  fi
   if [ ${#unformatted[@]} -gt 0 ]; then
     printf '%s: not formatted\n' "${unformatted[@]}"
     echo "${#unformatted[@]} of ${#files[@]} files are not formatted; bash scripts/format.sh formats them"
