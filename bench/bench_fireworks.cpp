@@ -3,8 +3,6 @@
 // client arrays or immediate mode on the headless host's Mesa.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "fireworks/particle_draw.h"
@@ -16,6 +14,7 @@
 #include "math/pose.h"
 #include "math/random.h"
 #include "render/draw_switches.h"
+#include "render/gl.h"
 #include "saver/settings.h"
 #include "platform/headless/headless.h"
 

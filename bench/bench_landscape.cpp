@@ -1,5 +1,4 @@
 // The landscape's start-up build and its per-frame strip drawing.
-#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include "landscape/mesh_builder.h"
@@ -10,6 +9,7 @@
 #include "saver/settings.h"
 
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 
 namespace {
 

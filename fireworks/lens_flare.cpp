@@ -1,10 +1,9 @@
 #include "fireworks/lens_flare.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "render/draw_switches.h"
+#include "render/gl.h"
 #include "render/texture.h"
 
 namespace {

@@ -1,13 +1,12 @@
 #include "fireworks/particle_draw.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "fireworks/lens_flare.h"
 #include "fireworks/tables.h"
 #include "render/draw_switches.h"
+#include "render/gl.h"
 #include "render/texture.h"
 #include "saver/settings.h"
 

@@ -1,8 +1,8 @@
 #include "fireworks/sprite_batch.h"
 
-#include <GL/gl.h>
-
 #include <cstddef>
+
+#include "render/gl.h"
 
 SpriteBatch spriteBatch;
 

@@ -1,7 +1,5 @@
 #include "fireworks/update.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 
 #include "fireworks/particle_draw.h"
@@ -10,6 +8,7 @@
 #include "fireworks/tables.h"
 #include "platform/host.h"
 #include "render/draw_switches.h"
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"

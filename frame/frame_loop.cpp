@@ -1,7 +1,5 @@
 #include "frame/frame_loop.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "fireworks/designer.h"
@@ -13,6 +11,7 @@
 #include "landscape/terrain.h"
 #include "math/pose.h"
 #include "render/draw_switches.h"
+#include "render/gl.h"
 #include "render/mesh_draw.h"
 #include "render/renderer.h"
 #include "saver/settings.h"

@@ -1,7 +1,5 @@
 #include "landscape/terrain.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -9,6 +7,7 @@
 #include "landscape/mesh_builder.h"
 #include "landscape/tree.h"
 #include "math/random.h"
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"

@@ -23,28 +23,39 @@
 //                                           Milliseconds: posix/time.cpp)
 //   message boxes        Sys_MessageBox     message_box.cpp (gtk/ for X11 and
 //                                           Wayland)
-//   saver window         Win_, Sys_Show-    window.cpp
-//                        Cursor, Sys_Post-
-//                        Quit, Dc_GetDevice-
-//                        Caps
-//   loop, default proc   DefScreenSaverProc loop.cpp
+//   saver window         Win_, Sys_Show-    window.cpp (desktop/window.cpp
+//                        Cursor, Sys_Post-  for X11 and Wayland, but for
+//                        Quit, Dc_Get-      their own Win_GetRect and
+//                        DeviceCaps         Dc_GetDeviceCaps)
+//   loop, default proc   DefScreenSaverProc loop.cpp (desktop/loop.cpp for
+//                                           X11 and Wayland)
 //   OpenGL context       GLimp_             glimp_<api>.cpp (glx, egl, wgl)
-//   text, bitmaps and    Dc_, Res_          dc.cpp (posix/dc.cpp and
-//   memory contexts                         posix/bitmap.cpp on Linux; the
-//                                           host's own Dc_BitBlt in its dc.cpp)
-//   settings file        Prof_              profile.cpp (posix/ on Linux)
+//   text, bitmaps and    Dc_, Res_          dc.cpp, bitmap.cpp (posix/dc.cpp
+//   memory contexts                         and posix/bitmap.cpp on Linux;
+//                                           the host's own Dc_BitBlt in its
+//                                           dc.cpp)
+//   settings file        Prof_              profile.cpp, profile_<part>.cpp
+//                                           (posix/ on Linux)
 //   dialog controls      Dlg_               dialog.cpp (gtk/ for X11 and
 //                                           Wayland; the host's glue in its
 //                                           own dialog.cpp)
+//   small files          common/atomic_-    atomic_file.cpp (posix/ on Linux)
+//                        file.h
 //
-// The hosts: x11/ (korvella), headless/ (korvella-render: EGL with no display,
-// a simulated clock), win32/ (korvella.scr), wayland/ (korvella-wayland).
-// What they share lives by audience: common/ for every host, posix/ for the
-// Linux hosts, desktop/ and gtk/ for the Linux hosts on a desktop (X11,
-// Wayland). A host includes the core, this file and those folders, never
-// another host's files; a test checks it. A host's own extras keep names of
-// their own (the X11 host's launch_options.cpp, power.cpp; the Wayland
-// host's surfaces.cpp, idle.cpp; the headless tool's drive.cpp, trace.cpp).
+// The small files are the one service declared elsewhere: reading a file
+// whole, replacing one atomically and making folders are for the hosts' own
+// settings and outputs, never the core, so platform/common/atomic_file.h
+// declares them.
+//
+// The hosts, the folders they share (common/ for every host, posix/ for the
+// Linux hosts, desktop/ and gtk/ for X11 and Wayland) and which host links
+// which are listed once, in platform/hosts.txt; CMake and the checks in
+// tests/conventions/ read it, and tests/conventions/check_host_files.py holds
+// this table to the files. A host includes the core, this file and the
+// shared folders it links, never another host's files. A host's own extras
+// keep names of their own (the X11 host's launch_options.cpp, power.cpp; the
+// Wayland host's surfaces.cpp, idle.cpp; the headless tool's drive.cpp,
+// trace.cpp).
 #pragma once
 
 #include <cstdint>

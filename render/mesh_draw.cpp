@@ -1,7 +1,6 @@
 #include "render/mesh_draw.h"
 
-#include <GL/gl.h>
-
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 

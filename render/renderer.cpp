@@ -1,8 +1,7 @@
 #include "render/renderer.h"
 
-#include <GL/gl.h>
-
 #include "render/draw_switches.h"
+#include "render/gl.h"
 
 namespace {
 

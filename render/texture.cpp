@@ -1,8 +1,7 @@
 #include "render/texture.h"
 
-#include <GL/gl.h>
-
 #include "platform/host.h"
+#include "render/gl.h"
 
 Texture::~Texture() {
   delete[] pixels;

@@ -1,7 +1,7 @@
 // The saver window's entry and its two per-frame handlers.
-#include <GL/gl.h>
 
 #include "frame/frame_loop.h"
+#include "render/gl.h"
 #include "saver/saver.h"
 
 SaverState saver;

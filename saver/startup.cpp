@@ -1,12 +1,12 @@
 // Window creation: settings, quality profile, mode decision, and the
 // full-screen start-up of the context and the scene.
-#include <GL/gl.h>
 
 #include <algorithm>
 
 #include "frame/scene.h"
 #include "landscape/terrain.h"
 #include "math/random.h"
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "resources/resource_ids.h"
 #include "saver/saver.h"

@@ -14,7 +14,7 @@ details=${DETAILS:-2 4}
 lands=${LANDS:-0 1}
 x11=$build/platform/x11/korvella
 wayland=$build/platform/wayland/korvella-wayland
-glx_counter=$build/tests/desktop/libkorvella_swap_counter.so
+glx_counter=$build/tests/integration/libkorvella_swap_counter.so
 egl_counter=$build/tests/wayland/libkorvella_egl_swap_counter.so
 for f in "$x11" "$wayland" "$glx_counter" "$egl_counter"; do
   [ -e "$f" ] || { echo "bench-hosts.sh: $f is missing; build first (scripts/build.sh)" >&2; exit 2; }

@@ -13,7 +13,7 @@ rounds=${ROUNDS:-3}
 seconds=${SECONDS_EACH:-30}
 cores=${CORES:-12,13}
 x11=$build/platform/x11/korvella
-counter=$build/tests/desktop/libkorvella_swap_counter.so
+counter=$build/tests/integration/libkorvella_swap_counter.so
 peer=${PEER:-/usr/libexec/xscreensaver/skyrocket}
 for f in "$x11" "$counter"; do
   [ -e "$f" ] || { echo "bench-peer.sh: $f is missing; build first (scripts/build.sh)" >&2; exit 2; }

@@ -17,6 +17,8 @@ windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev googlet
 if [ "${1:-}" = "--test" ]; then
   packages+=(xvfb xdotool x11-utils x11-xserver-utils x11-apps xscreensaver
     desktop-file-utils libxml2-utils groff-base lintian)
+  # The layout check of the sources (scripts/format.sh --check).
+  packages+=(clang-format)
   # The Wayland host's tests: headless compositors (cage needs Xwayland to start),
   # screenshots, keys, idleness.
   packages+=(sway grim wtype swayidle cage xwayland)

@@ -3,14 +3,14 @@
 // Nothing here knows a host's device contexts, so every host shares it.
 #include "platform/common/text_overlay.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstring>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_easy_font.h>
+
+#include "render/gl.h"
 #pragma GCC diagnostic pop
 
 void QueueTextColor(TextQueue& queue, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

@@ -6,19 +6,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/headless/options.h"
+#include "platform/posix/command_line.h"
 #include "render/draw_switches.h"
-
-const char* const kTestUsage =
-    "For tests and benchmarks:\n"
-    "  --without-skipping     send also the sprites that add nothing to the picture\n"
-    "  --without-early-flush  hand a frame to the rasteriser only at the swap\n"
-    "  --without-dark-lights  disable a removed light instead of darkening it\n"
-    "  --without-flare-grouping  set the state anew for every lens flare element\n"
-    "  --without-allocator-tuning  leave the C library's allocator as it starts\n"
-    "  --raw-frames FILE      every frame's pixels, 3 bytes each, bottom row first,\n"
-    "                         one frame after the other ('-': stdout)\n"
-    "  --leave-out KIND       draw no landscape, glow-strips, halos, flares or\n"
-    "                         rate-text (to see with --bench what one kind costs)\n";
 
 namespace {
 
@@ -26,47 +15,26 @@ const char* const kKinds[] = {"landscape", "glow-strips", "halos", "flares", "ra
 
 }  // namespace
 
-int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
-                    RenderOptions* o, std::string* error) {
-  const bool without = name == "--without-skipping" || name == "--without-early-flush" ||
-                       name == "--without-dark-lights" || name == "--without-flare-grouping" ||
-                       name == "--without-allocator-tuning";
-  if (without) {
-    if (value) {
-      *error = name + " takes no value";
-      return -1;
-    }
-    if (name == "--without-skipping") o->skipInvisible = false;
-    if (name == "--without-early-flush") o->flushEarly = false;
-    if (name == "--without-dark-lights") o->darkenLights = false;
-    if (name == "--without-flare-grouping") o->groupFlares = false;
-    if (name == "--without-allocator-tuning") o->tuneAllocator = false;
-    return 1;
+bool TakeTestOption(const TakenOption& taken, RenderOptions* o, std::string* error) {
+  switch (taken.spec->id) {
+    case OptionId::WithoutSkipping: o->skipInvisible = false; return true;
+    case OptionId::WithoutEarlyFlush: o->flushEarly = false; return true;
+    case OptionId::WithoutDarkLights: o->darkenLights = false; return true;
+    case OptionId::WithoutFlareGrouping: o->groupFlares = false; return true;
+    case OptionId::WithoutAllocatorTuning: o->tuneAllocator = false; return true;
+    case OptionId::RawFrames: o->rawFrames = taken.value; return true;
+    case OptionId::LeaveOut:
+      for (const char* kind : kKinds)
+        if (std::strcmp(kind, taken.value) == 0) {
+          o->leaveOut = taken.value;
+          return true;
+        }
+      *error = WrongValue(taken);
+      return false;
+    default:
+      *error = "unknown option '" + taken.spelled + "' (see --help)";
+      return false;
   }
-  if (name != "--raw-frames" && name != "--leave-out") return 0;
-  if (!value) {
-    if (*i + 1 >= argc) {
-      *error = name + " needs a value";
-      return -1;
-    }
-    value = argv[++*i];
-  }
-  if (name == "--raw-frames") {
-    if (!*value) {
-      *error = "--raw-frames needs a non-empty value";
-      return -1;
-    }
-    o->rawFrames = value;
-    return 1;
-  }
-  for (const char* kind : kKinds)
-    if (std::strcmp(kind, value) == 0) {
-      o->leaveOut = value;
-      return 1;
-    }
-  *error = "--leave-out wants landscape, glow-strips, halos, flares or rate-text, not '" +
-           std::string(value) + "'";
-  return -1;
 }
 
 void ApplyTestOptions(const RenderOptions& o) {

@@ -9,7 +9,6 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
-#include "frame/frame_meter.h"
 #include "platform/posix/allocator.h"
 #include "platform/common/atomic_file.h"
 #include "platform/posix/profile.h"
@@ -38,8 +37,7 @@ bool MakeOutputFolder(const std::string& folder) {
 // text, the clock and the test switches.
 void ApplyRunSettings(const RenderOptions& o) {
   if (!o.configDir.empty()) Prof_SetFolder(o.configDir.c_str());
-  settingOverrides = o.settings;
-  frameMeter.keepText = o.fps;
+  ApplyRunOptions(o.run);
   Headless_SetClock(o.startTick);
   Headless_SetWorkMs(o.workMs);
   Headless_SetFinishOnSwap(o.bench);

@@ -1,11 +1,11 @@
 #include "platform/headless/frame_counts.h"
 
 #define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "render/gl.h"
 
 namespace {
 

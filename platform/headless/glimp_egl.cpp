@@ -4,7 +4,6 @@
 // platform chooses one for its request.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "platform/headless/png_writer.h"
 #include "platform/common/text_overlay.h"
 #include "platform/headless/headless_local.h"
+#include "render/gl.h"
 
 namespace {
 

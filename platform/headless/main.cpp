@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(kRenderUsage, stdout);
-    std::fputs(kTestUsage, stdout);
+    std::fputs(RenderUsage().c_str(), stdout);
     return 0;
   }
   if (options.tuneAllocator) TuneAllocatorForFrames();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "saver/settings.h"
+#include "platform/posix/run_options.h"
 
 struct RenderOptions {
   int width = 1024, height = 768;  // the screen
@@ -22,8 +22,7 @@ struct RenderOptions {
   std::string video;         // .mp4 or .webm
   int videoFps = 0;          // its frames a second; 0: not given, 30
   int videoFrom = 1;         // the first frame it shows
-  SettingOverrides settings;  // --detail, --landscape, ...: this run only
-  bool fps = false;           // the rate text for the whole run
+  RunOptions run;             // --detail, --landscape, ..., --fps: this run only
   bool bench = false;
   bool help = false;
   // For tests and benchmarks only (bench_options.cpp).
@@ -36,12 +35,10 @@ struct RenderOptions {
   std::string leaveOut;       // a kind of drawing to leave out, for --bench
 };
 
-// Parses argv[*i] when it is one of the test and benchmark options (name
-// without an inline value, value the inline one or null) and moves *i past
-// its value. Returns 1 when parsed, 0 when not one of them, -1 on an error.
-int ParseTestOption(const std::string& name, const char* value, int argc, char** argv, int* i,
-                    RenderOptions* options, std::string* error);
-extern const char* const kTestUsage;
+struct TakenOption;
+// Records one of the test and benchmark options (bench_options.cpp), taken
+// and checked by TakeOption; false with one line in error.
+bool TakeTestOption(const TakenOption& taken, RenderOptions* options, std::string* error);
 // Sets the core's and the host's switches from the options.
 void ApplyTestOptions(const RenderOptions& options);
 
@@ -49,4 +46,5 @@ void ApplyTestOptions(const RenderOptions& options);
 // line of explanation (no newline) in error.
 bool ParseOptions(int argc, char** argv, RenderOptions* options, std::string* error);
 
-extern const char* const kRenderUsage;
+// The text of --help.
+std::string RenderUsage();

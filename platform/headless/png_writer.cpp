@@ -1,12 +1,11 @@
 #include "platform/headless/png_writer.h"
 
-#include <GL/gl.h>
-
 #include <stb_image_write.h>
 
 #include <cerrno>
 
-#include "platform/common/atomic_file.h"
+#include "platform/posix/output_file.h"
+#include "render/gl.h"
 
 namespace {
 

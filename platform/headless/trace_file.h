@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/common/atomic_file.h"
+#include "platform/posix/output_file.h"
 
 // "korvella-render: cannot write PATH: REASON" on stderr.
 void CannotWrite(const std::string& path, int error);

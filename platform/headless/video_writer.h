@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/common/atomic_file.h"
+#include "platform/posix/output_file.h"
 
 struct AVFormatContext;
 struct AVIOContext;

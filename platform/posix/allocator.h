@@ -1,4 +1,6 @@
-// How the C library's allocator treats the GL driver's memory.
+// How the C library's allocator treats the GL driver's memory. Only glibc's
+// allocator takes such advice; with any other C library these keep their
+// bookkeeping and change nothing, so platform/posix/ stays POSIX.
 #pragma once
 
 #include <cstdint>

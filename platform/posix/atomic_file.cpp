@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/posix/output_file.h"
 #include "platform/posix/temp_files.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// The records behind the opaque handles that both POSIX hosts share: device
-// contexts with the text queued on them, and decoded bitmaps.
+// The records behind the opaque handles that the three Linux hosts share:
+// device contexts with the text queued on them, and decoded bitmaps.
 #pragma once
 
 #include <cstdint>

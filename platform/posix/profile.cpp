@@ -22,6 +22,7 @@
 #include "platform/common/ini_text.h"
 #include "platform/common/save_error.h"
 #include "platform/host.h"
+#include "platform/posix/output_file.h"
 #include "saver/settings.h"
 
 namespace {

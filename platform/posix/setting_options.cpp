@@ -1,79 +1,69 @@
 #include "platform/posix/setting_options.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include "platform/posix/command_line.h"
+
 namespace {
-
-struct FlagOption {
-  const char* name;
-  int SettingOverrides::*field;
-  int value;
-};
-
-const FlagOption kFlags[] = {
-    {"landscape", &SettingOverrides::land, 1},
-    {"no-landscape", &SettingOverrides::land, 0},
-    {"half", &SettingOverrides::half, 1},
-    {"no-half", &SettingOverrides::half, 0},
-};
 
 // The dialog's names of the detail levels, 1 to 4.
 const char* const kDetailNames[] = {"low", "mid", "high", "maximum"};
 
-bool ParseInRange(const char* text, long minimum, long maximum, int* out) {
-  if (!text || !(text[0] >= '0' && text[0] <= '9')) return false;
-  errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (errno || *end || value < minimum || value > maximum) return false;
-  *out = static_cast<int>(value);
-  return true;
+const OptionSpec* SettingRow(const char* name) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& spec = kOptionTable[k];
+    if (spec.group == OptionGroup::Setting && std::strcmp(spec.spelling + std::strspn(spec.spelling, "-"), name) == 0)
+      return &spec;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 SettingOptionKind KindOfSettingOption(const char* name) {
-  for (const FlagOption& f : kFlags)
-    if (std::strcmp(name, f.name) == 0) return SettingOptionKind::Flag;
-  if (std::strcmp(name, "detail") == 0 || std::strcmp(name, "gamma") == 0) return SettingOptionKind::Valued;
-  return SettingOptionKind::None;
+  const OptionSpec* spec = SettingRow(name);
+  if (!spec) return SettingOptionKind::None;
+  return spec->value == OptionValue::None ? SettingOptionKind::Flag : SettingOptionKind::Valued;
+}
+
+bool TakeSetting(const TakenOption& taken, SettingOverrides* o, std::string* error) {
+  switch (taken.spec->id) {
+    case OptionId::Landscape: o->land = 1; return true;
+    case OptionId::NoLandscape: o->land = 0; return true;
+    case OptionId::Half: o->half = 1; return true;
+    case OptionId::NoHalf: o->half = 0; return true;
+    case OptionId::Gamma: o->gamma = static_cast<int>(taken.number); return true;
+    case OptionId::Detail: {
+      long level = 0;
+      for (int l = 1; l <= 4; ++l)
+        if (strcasecmp(taken.value, kDetailNames[l - 1]) == 0) level = l;
+      if (level || ParseRangedNumber(taken.value, taken.spec->minimum, taken.spec->maximum, &level)) {
+        o->detail = static_cast<int>(level);
+        return true;
+      }
+      *error = WrongValue(taken);
+      return false;
+    }
+    default:
+      *error = "unknown option '" + taken.spelled + "'";
+      return false;
+  }
 }
 
 bool ApplySettingOption(const char* name, const char* spelled, const char* value, SettingOverrides* overrides,
                         std::string* error) {
-  for (const FlagOption& f : kFlags) {
-    if (std::strcmp(name, f.name) != 0) continue;
-    if (value) {
-      *error = std::string(spelled) + " takes no value";
-      return false;
-    }
-    overrides->*f.field = f.value;
-    return true;
-  }
-  if (!value) {
-    *error = std::string(spelled) + " needs a value";
+  TakenOption taken;
+  taken.spec = SettingRow(name);
+  taken.spelled = spelled;
+  taken.value = value;
+  if (!taken.spec) {
+    *error = std::string("unknown option '") + spelled + "'";
     return false;
   }
-  if (std::strcmp(name, "detail") == 0) {
-    for (int level = 1; level <= 4; ++level)
-      if (strcasecmp(value, kDetailNames[level - 1]) == 0) {
-        overrides->detail = level;
-        return true;
-      }
-    if (ParseInRange(value, 1, 4, &overrides->detail)) return true;
-    *error = "'" + std::string(value) + "' after " + spelled + " is not a detail level; give 1 to 4 or low, mid, high, maximum";
-    return false;
-  }
-  if (std::strcmp(name, "gamma") == 0) {
-    if (ParseInRange(value, 5, 15, &overrides->gamma)) return true;
-    *error = "'" + std::string(value) + "' after " + spelled + " is not a brightness; give 5 to 15 (10 is normal)";
-    return false;
-  }
-  *error = std::string("unknown option '") + spelled + "'";
-  return false;
+  int none = 0;  // the value is given, never taken from further arguments
+  if (CheckOptionValue(0, nullptr, &none, &taken, error) < 0) return false;
+  return TakeSetting(taken, overrides, error);
 }
 
 bool AnySettingOverridden(const SettingOverrides& o) {

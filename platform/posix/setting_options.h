@@ -1,12 +1,15 @@
-// The four settings as command-line options, shared by both hosts:
-// --detail 1..4 (or low, mid, high, maximum), --landscape, --no-landscape,
-// --half, --no-half, --gamma 5..15. They override the settings file for one
-// run (saver/settings.h) and are never written.
+// The four settings as command-line options, shared by the three Linux
+// programs: --detail 1..4 (or low, mid, high, maximum), --landscape,
+// --no-landscape, --half, --no-half, --gamma 5..15 (their rows in
+// option_table.h). They override the settings file for one run
+// (saver/settings.h) and are never written.
 #pragma once
 
 #include <string>
 
 #include "saver/settings.h"
+
+struct TakenOption;
 
 enum class SettingOptionKind {
   None,    // not one of them
@@ -22,6 +25,10 @@ SettingOptionKind KindOfSettingOption(const char* name);
 // program name, no newline) in error.
 bool ApplySettingOption(const char* name, const char* spelled, const char* value, SettingOverrides* overrides,
                         std::string* error);
+
+// Records a setting option that TakeOption (command_line.h) has taken and
+// checked; false with one line in error for a detail level it does not know.
+bool TakeSetting(const TakenOption& taken, SettingOverrides* overrides, std::string* error);
 
 // Whether any setting is overridden.
 bool AnySettingOverridden(const SettingOverrides& overrides);

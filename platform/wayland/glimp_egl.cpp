@@ -89,7 +89,7 @@ EGLConfig ConfigOf(int format) {
 
 HostWindow* WindowOfDC(HDC dc) {
   HostWindow* w = host.saverWindow;
-  return (w && dc && w->dc == dc) ? w : nullptr;
+  return (w && dc && w->shared.dc == dc) ? w : nullptr;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int GLimp_ChoosePixelFormat(HDC dc, const PixelFormatRequest* request) {
 bool GLimp_SetPixelFormat(HDC dc, int format, const PixelFormatRequest*) {
   HostWindow* w = WindowOfDC(dc);
   const EGLConfig config = ConfigOf(format);
-  if (!w || w->destroyed || !config || !w->eglWindow) return false;
+  if (!w || w->shared.destroyed || !config || !w->eglWindow) return false;
   if (w->pixelFormat) return w->pixelFormat == format;  // a window's format is set once
   w->eglSurface = eglCreateWindowSurface(formats.display, config,
                                          reinterpret_cast<EGLNativeWindowType>(w->eglWindow), nullptr);
@@ -129,7 +129,7 @@ bool GLimp_MakeCurrent(HDC dc, HostGLContext* context) {
            eglMakeCurrent(formats.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   }
   HostWindow* w = WindowOfDC(dc);
-  if (!w || w->destroyed || w->eglSurface == EGL_NO_SURFACE) return false;
+  if (!w || w->shared.destroyed || w->eglSurface == EGL_NO_SURFACE) return false;
   if (!eglMakeCurrent(formats.display, w->eglSurface, w->eglSurface, context->context)) return false;
   current = context;
   // No waiting inside the swap: the message loop waits for the frame
@@ -151,7 +151,7 @@ void GLimp_DeleteContext(HostGLContext* context) {
 void GLimp_SwapBuffers(HDC dc) {
   HostWindow* w = WindowOfDC(dc);
   // After a stop signal or a lost surface nothing more reaches the screen.
-  if (!w || w->destroyed || StopRequested() || !current || w->eglSurface == EGL_NO_SURFACE) {
+  if (!w || w->shared.destroyed || StopRequested() || !current || w->eglSurface == EGL_NO_SURFACE) {
     if (dc) ClearTextQueue(dc);  // nothing to draw it on: the next frame queues afresh
     return;
   }

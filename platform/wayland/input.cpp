@@ -206,5 +206,5 @@ void ReleaseInput() {
 // compositor's own cursor returns anyway.
 void UpdateCursor() {
   if (!host.pointer || !Ours(host.pointerSurface)) return;
-  if (host.cursorCount < 0) wl_pointer_set_cursor(host.pointer, host.pointerSerial, nullptr, 0, 0);
+  if (desktopRun.cursorCount < 0) wl_pointer_set_cursor(host.pointer, host.pointerSerial, nullptr, 0, 0);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "saver/settings.h"
+#include "platform/posix/run_options.h"
 
 enum class LaunchMode {
   Configure,   // /c, -c or nothing: the settings dialog
@@ -16,8 +16,7 @@ enum class LaunchMode {
 
 struct LaunchOptions {
   LaunchMode mode = LaunchMode::Configure;
-  SettingOverrides settings;  // --detail, --landscape, ... for this run
-  bool fps = false;           // -fps: the rate text for the whole run
+  RunOptions run;             // --detail, --landscape, ..., -fps: for this run
   std::string output;         // --output NAME: the output the saver draws on; empty: the first
   int idleSeconds = 0;        // Idle mode
   std::string error;          // one line, without the program name
@@ -26,4 +25,4 @@ struct LaunchOptions {
 LaunchOptions ParseLaunchOptions(int argc, const char* const* argv);
 
 // The usage text printed by --help (several lines, ends with a newline).
-const char* LaunchUsage();
+std::string LaunchUsage();

@@ -3,27 +3,25 @@
 // idle, or the settings dialog.
 #include <cstdio>
 
-#include "frame/frame_meter.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/posix/allocator.h"
 #include "platform/wayland/launch_options.h"
 #include "platform/wayland/wayland_local.h"
-#include "saver/settings.h"
 
 namespace {
 
 int RunSaver(const LaunchOptions& options) {
   // A run of --idle whose parent is gone: nothing to do.
   if (!FollowIdleParent()) return 0;
-  // A show of a group: the parent took the lock and read the settings.
+  ApplyRunOptions(options.run);
+  // A show of a group: the parent took the lock and read the settings, which
+  // win over the command line's.
   const bool show = TakeShowOrders();
-  if (!show) settingOverrides = options.settings;
   TuneAllocatorForFrames();
   if (!ConnectDisplay()) return 2;
   // Another saver shows in this session: it is the one.
   if (!show && !TakeSaverLock()) return 0;
   InstallStopSignals();
-  frameMeter.keepText = options.fps;
   host.wantedOutput = options.output.empty() ? nullptr : options.output.c_str();
   int code = 2;
   if (!show && !host.wantedOutput) {
@@ -63,7 +61,7 @@ int main(int argc, char** argv) {
   LaunchOptions options = ParseLaunchOptions(argc, argv);
   switch (options.mode) {
     case LaunchMode::Help:
-      std::fputs(LaunchUsage(), stdout);
+      std::fputs(LaunchUsage().c_str(), stdout);
       return 0;
     case LaunchMode::Error:
       std::fprintf(stderr, "korvella-wayland: %s\n", options.error.c_str());

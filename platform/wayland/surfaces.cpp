@@ -161,9 +161,9 @@ HostWindow* NewWindow() {
   HostWindow* w = &saverWindow;
   // The window's own context for its whole life; it outlives the window,
   // since the Renderer still holds it when the program's objects go.
-  w->dc = new HostDC;
-  w->dc->kind = DcKind::Window;
-  w->dc->window = w;
+  w->shared.dc = new HostDC;
+  w->shared.dc->kind = DcKind::Window;
+  w->shared.dc->window = w;
   host.saverWindow = w;
   return w;
 }
@@ -261,7 +261,7 @@ HostWindow* CreateSaverSurfaces() {
 }
 
 void AddBlackSurface(Output& o) {
-  if (!host.layerShell || host.groupShow || o.surface || !host.saverWindow || host.saverWindow->destroyed) return;
+  if (!host.layerShell || host.groupShow || o.surface || !host.saverWindow || host.saverWindow->shared.destroyed) return;
   MakeLayerSurface(o);  // black at its first configure
 }
 
@@ -285,7 +285,7 @@ void ResizeSaverWindow(HostWindow* w, int surfaceWidth, int surfaceHeight) {
   if (surfaceWidth == w->surfaceWidth && surfaceHeight == w->surfaceHeight) return;
   SizeWindow(w, surfaceWidth, surfaceHeight, w->scale);
   if (w->eglWindow) wl_egl_window_resize(w->eglWindow, w->width, w->height, 0, 0);
-  w->invalid = true;
+  w->shared.invalid = true;
 }
 
 void ShowSaverWindow(HostWindow*) {
@@ -299,8 +299,8 @@ void ShowSaverWindow(HostWindow*) {
 }
 
 void DestroySaverWindow(HostWindow* w) {
-  if (w->destroyed) return;
-  w->destroyed = true;
+  if (w->shared.destroyed) return;
+  w->shared.destroyed = true;
   host.showing = false;
   host.shown = false;
   // Hidden first, as a closing window is, so that a message box from the
@@ -315,7 +315,7 @@ void DestroySaverWindow(HostWindow* w) {
   w->xdgSurface = nullptr;
   if (host.display) wl_display_flush(host.display);
   Dispatch(w, WM_DESTROY, 0, 0);
-  Timers_KillAll(w->timers);
+  Timers_KillAll(w->shared.timers);
   DropFrameCallback(w);
   ReleaseEglSurface(w);
   const bool toplevelSurface = w->surface && !OutputOfSurface(w->surface);

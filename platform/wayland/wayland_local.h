@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/common/close_rules.h"
+#include "platform/desktop/saver_window.h"
 #include "platform/host.h"
 #include "platform/posix/stop_signals.h"
 #include "platform/posix/timers.h"
@@ -76,10 +77,7 @@ struct HostWindow {
   EGLSurface eglSurface = EGL_NO_SURFACE;
   int pixelFormat = 0;  // 1-based once set
 
-  HDC dc = nullptr;  // the window's own context, for its whole life
-  bool invalid = true;
-  bool destroyed = false;
-  WindowTimers timers;
+  DesktopWindow shared;  // its context, timers, invalid and gone (platform/desktop)
   wl_callback* frameCallback = nullptr;  // asked for by the last swap, not yet done
 
   // ---- the configuration dialog's handle (platform/gtk) carries only this
@@ -107,7 +105,6 @@ struct WaylandHost {
   bool showing = false;  // the saver's surfaces exist: a new output gets a black one
 
   HostWindow* saverWindow = nullptr;
-  int cursorCount = 0;  // the cursor show count; hidden when < 0
   wl_surface* pointerSurface = nullptr;  // the surface the pointer is over, ours or not
   std::uint32_t pointerSerial = 0;       // of its enter event, for setting the cursor
   // Closing on pointer motion: where the pointer rested, in the pixels of
@@ -119,8 +116,6 @@ struct WaylandHost {
   double movedX = 0, movedY = 0;  // relative motion since the start, in buffer pixels
   bool movedSinceEnter = false;   // motion came since the pointer's last enter: a leave is the user's
 
-  bool quitPosted = false;
-  int exitCode = 0;
   bool closeRequested = false;  // input
   bool failed = false;          // the compositor, the surface or the output went away; said on stderr
   const char* failure = nullptr;  // what went away, as Fail said it
@@ -190,7 +185,6 @@ bool AwaitingFrameCallback(const HostWindow* w);
 void DropFrameCallback(HostWindow* w);  // the surface goes
 // ---- loop.cpp
 int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
-LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);
 
 // ---- glimp_egl.cpp
 void ReleaseEglSurface(HostWindow* w);

@@ -1,5 +1,5 @@
 // The window services of host.h over the saver's surface: its size in
-// buffer pixels, its timers, invalidation, the cursor and the quit message.
+// buffer pixels. The rest are platform/desktop's.
 #include "platform/posix/dc.h"
 #include "platform/wayland/wayland_local.h"
 
@@ -7,7 +7,7 @@ namespace {
 
 HostWindow* WindowOfDC(HDC dc) {
   HostWindow* w = host.saverWindow;
-  return (w && dc && w->dc == dc) ? w : nullptr;
+  return (w && dc && w->shared.dc == dc) ? w : nullptr;
 }
 
 }  // namespace
@@ -15,7 +15,7 @@ HostWindow* WindowOfDC(HDC dc) {
 // The saver's surface is its whole screen: the output it draws on, at that
 // output's real pixel size.
 HostRect Win_GetRect(HWND window) {
-  if (!window || window->destroyed) return {0, 0, 0, 0};
+  if (!window || window->shared.destroyed) return {0, 0, 0, 0};
   return {0, 0, window->width, window->height};
 }
 
@@ -26,33 +26,7 @@ int Dc_GetDeviceCaps(HDC dc, DeviceCap cap) {
   return cap == HORZRES ? w->width : w->height;
 }
 
-HDC Win_GetDC(HWND window) { return window ? window->dc : nullptr; }
+// ---- platform/desktop's
+DesktopWindow* DesktopHost_Window(HWND window) { return window ? &window->shared : nullptr; }
 
-void Win_ReleaseDC(HWND, HDC) {
-  // The window's context is its own for its whole life: nothing to give back.
-}
-
-unsigned Win_SetTimer(HWND window, unsigned id, unsigned periodMs) {
-  if (!window || window->destroyed) return 0;
-  return Timers_Set(window->timers, id, periodMs, Sys_Milliseconds());
-}
-
-void Win_KillTimer(HWND window, unsigned id) {
-  if (window) Timers_Kill(window->timers, id);
-}
-
-void Win_Invalidate(HWND window, bool) {
-  // Every frame is a whole new buffer: nothing to erase.
-  if (window) window->invalid = true;
-}
-
-int Sys_ShowCursor(bool show) {
-  host.cursorCount += show ? 1 : -1;
-  UpdateCursor();
-  return host.cursorCount;
-}
-
-void Sys_PostQuit(int exitCode) {
-  host.quitPosted = true;
-  host.exitCode = exitCode;
-}
+void DesktopHost_UpdateCursor() { UpdateCursor(); }

@@ -1,8 +1,8 @@
 // The pixel format, the WGL context and the swap of host.h.
-#include <GL/gl.h>
 
 #include "platform/common/text_overlay.h"
 #include "platform/win32/win32_local.h"
+#include "render/gl.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ unsigned long Pack(unsigned value8, Channel c) {
 
 void Dc_BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY) {
   HostWindow* w = WindowOfDC(target);
-  if (!w || w->destroyed || StopRequested() || !source) return;
+  if (!w || w->shared.destroyed || StopRequested() || !source) return;
   Display* d = host.display;
   Visual* visual = w->glChild ? w->glVisual : w->visual;
   int depth = w->glChild ? w->glDepth : w->depth;

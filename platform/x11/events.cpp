@@ -8,7 +8,7 @@ void HandleXEvent(HostWindow* w, const XEvent& event) {
   Display* d = host.display;
   switch (event.type) {
     case Expose:
-      w->invalid = true;
+      w->shared.invalid = true;
       break;
     case KeyPress:
     case ButtonPress:
@@ -44,7 +44,7 @@ void HandleXEvent(HostWindow* w, const XEvent& event) {
         host.closeRequested = true;
       break;
     case DestroyNotify:
-      if (!w->destroyed && (event.xdestroywindow.window == w->window || event.xdestroywindow.window == w->parent ||
+      if (!w->shared.destroyed && (event.xdestroywindow.window == w->window || event.xdestroywindow.window == w->parent ||
                             (w->glChild && event.xdestroywindow.window == w->glChild)))
         host.windowGone = true;
       break;

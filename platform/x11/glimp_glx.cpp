@@ -132,7 +132,7 @@ int GLimp_ChoosePixelFormat(HDC dc, const PixelFormatRequest* request) {
 
 bool GLimp_SetPixelFormat(HDC dc, int format, const PixelFormatRequest*) {
   HostWindow* w = WindowOfDC(dc);
-  if (!w || w->destroyed || format < 1 || format > static_cast<int>(formats.configs.size())) return false;
+  if (!w || w->shared.destroyed || format < 1 || format > static_cast<int>(formats.configs.size())) return false;
   if (w->pixelFormat) return w->pixelFormat == format;  // a window's format is set once
   XVisualInfo* visual = glXGetVisualFromFBConfig(host.display, formats.configs[format - 1]);
   if (!visual) return false;
@@ -170,7 +170,7 @@ bool GLimp_MakeCurrent(HDC dc, HostGLContext* context) {
     return true;
   }
   HostWindow* w = WindowOfDC(dc);
-  if (!w || w->destroyed || !w->pixelFormat) return false;
+  if (!w || w->shared.destroyed || !w->pixelFormat) return false;
   Window drawable = DrawTarget(*w);
   if (!glXMakeCurrent(d, drawable, context->context)) return false;
   current = context;
@@ -196,7 +196,7 @@ void GLimp_SwapBuffers(HDC dc) {
   HostWindow* w = WindowOfDC(dc);
   // After a stop signal nothing more reaches the screen: the daemon is about
   // to destroy the window.
-  if (!w || w->destroyed || StopRequested() || !current) {
+  if (!w || w->shared.destroyed || StopRequested() || !current) {
     if (dc) ClearTextQueue(dc);  // nothing to draw it on: the next frame queues afresh
     return;
   }

@@ -3,10 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/posix/printable.h"
-#include "platform/posix/command_line.h"
+#include "platform/posix/program_options.h"
 
 namespace {
 
@@ -18,24 +17,6 @@ LaunchOptions Fail(std::string message) {
   // Arguments and the environment may hold any bytes: keep the line one line.
   options.error = Printable(message);
   return options;
-}
-
-// Options every hack of the daemon takes; here they have no meaning, so they
-// are taken and ignored as the stock hacks do. -visual: the daemon's window
-// is drawn with its own visual; -delay: the saver paces its own frames.
-bool IsIgnoredStandardOption(const char* arg, bool* takesValue) {
-  const char* glued = nullptr;
-  for (const char* name : {"install", "window"})
-    if (IsLongOption(arg, name, &glued) && !glued) {
-      *takesValue = false;
-      return true;
-    }
-  for (const char* name : {"delay", "visual"})
-    if (IsLongOption(arg, name, &glued)) {
-      *takesValue = !glued;
-      return true;
-    }
-  return false;
 }
 
 // Digits only, at most 5 of them.
@@ -87,70 +68,53 @@ bool ParseWindowId(const char* text, unsigned long* id) {
 }
 
 LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* environmentWindow) {
-  bool classic = false;  // a /s, /p or /c switch was seen
   bool root = false;
   bool haveWindowId = false;
   bool geometry = false;
-  bool takesValue = false;
-  std::string overridden;  // the last setting option given
-  std::string settingError;
+  SharedOptions shared;
   LaunchOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const char* glued = nullptr;
-    if (IsLongOption(arg, "help", &glued) || std::strcmp(arg, "-h") == 0) {
-      options.mode = LaunchMode::Help;
-      return options;
-    }
-    if (IsSwitch(arg, 's', &glued)) {
-      if (classic && options.mode != LaunchMode::FullScreen) return Fail("choose only one of /s, /p and /c");
-      classic = true;
-      options.mode = LaunchMode::FullScreen;
-    } else if (IsSwitch(arg, 'c', &glued)) {
-      // "/c:ID" names the owner of the dialog; the dialog is modal on its own.
-      if (classic && options.mode != LaunchMode::Configure) return Fail("choose only one of /s, /p and /c");
-      classic = true;
-      options.mode = LaunchMode::Configure;
-    } else if (IsSwitch(arg, 'p', &glued)) {
-      if (classic && options.mode != LaunchMode::Preview) return Fail("choose only one of /s, /p and /c");
-      const char* value = OptionValue(argc, argv, &i, glued);
-      if (!value) return Fail(std::string(arg) + " needs the id of the window to preview in " + kIdHint);
-      if (!ParseWindowId(value, &options.windowId))
-        return Fail(std::string("'") + value + "' after " + arg + " is not a window id " + kIdHint);
-      classic = true;
-      options.mode = LaunchMode::Preview;
-    } else if (IsLongOption(arg, "root", &glued) && !glued) {
-      root = true;
-    } else if (IsLongOption(arg, "window-id", &glued)) {
-      const char* value = OptionValue(argc, argv, &i, glued);
-      if (!value) return Fail(std::string(arg) + " needs the id of the window to draw into " + kIdHint);
-      if (!ParseWindowId(value, &options.windowId))
-        return Fail(std::string("'") + value + "' after " + arg + " is not a window id " + kIdHint);
-      haveWindowId = true;
-    } else if (IsLongOption(arg, "geometry", &glued)) {
-      const char* value = OptionValue(argc, argv, &i, glued);
-      if (!value) return Fail(std::string(arg) + " needs the window's size, e.g. 800x600+0+0");
-      if (!ParseGeometry(value, &options.geometry))
-        return Fail(std::string("'") + value + "' after " + arg + " is not a geometry; give WxH or WxH+X+Y, e.g. 800x600+0+0");
-      geometry = true;
-    } else if (IsLongOption(arg, "fps", &glued) && !glued) {
-      options.fps = true;
-    } else if (IsIgnoredStandardOption(arg, &takesValue)) {
-      if (takesValue && ++i >= argc) return Fail(std::string(arg) + " needs a value");
-    } else if (TakeSettingOption(argc, argv, &i, &options.settings, &settingError)) {
-      if (!settingError.empty()) return Fail(settingError);
-      overridden = arg;
-    } else {
-      return Fail(std::string("unknown option '") + arg + "'; try --help");
+  for (int i = 1; i < argc && !shared.help; ++i) {
+    TakenOption taken;
+    const Took took = TakeArgument(argc, argv, &i, kProgramX11, &shared, &taken);
+    if (took == Took::Error) return Fail(shared.error);
+    if (took == Took::Shared) continue;
+    switch (taken.spec->id) {
+      case OptionId::Preview:
+      case OptionId::WindowId:
+        if (!ParseWindowId(taken.value, &options.windowId)) return Fail(WrongValue(taken));
+        haveWindowId = haveWindowId || taken.spec->id == OptionId::WindowId;
+        break;
+      case OptionId::Root:
+        root = true;
+        break;
+      case OptionId::Geometry:
+        if (!ParseGeometry(taken.value, &options.geometry)) return Fail(WrongValue(taken));
+        geometry = true;
+        break;
+      case OptionId::Delay:
+      case OptionId::Visual:
+      case OptionId::Install:
+      case OptionId::Window:
+        break;  // the daemon's standard options that mean nothing here: taken and ignored, as the stock hacks do
+      default:  // a row of the table without its handler here
+        return Fail("unknown option '" + taken.spelled + "'; try --help");
     }
   }
+  options.run = shared.run;
+  if (shared.help) {
+    options.mode = LaunchMode::Help;
+    return options;
+  }
+  const bool classic = AnySaverSwitch(shared);
+  if (shared.saverSwitch == OptionId::Saver) options.mode = LaunchMode::FullScreen;
+  if (shared.saverSwitch == OptionId::Preview) options.mode = LaunchMode::Preview;
   if (geometry) {
     if (classic || root || haveWindowId)
       return Fail("-geometry opens a window of its own; it cannot be combined with /s, /p, /c, --root or --window-id");
     options.mode = LaunchMode::Window;
   }
-  if (!overridden.empty() && options.mode == LaunchMode::Configure && !root && !haveWindowId)
-    return Fail("'" + overridden + "' sets a drawing run, not the dialog; add /s, --root or -geometry WxH");
+  if (!shared.setting.empty() && options.mode == LaunchMode::Configure && !root && !haveWindowId)
+    return Fail("'" + shared.setting + "' sets a drawing run, not the dialog; add /s, --root or -geometry WxH");
   if (root || haveWindowId) {
     if (classic) return Fail("/s, /p and /c cannot be combined with --root or --window-id");
     options.mode = LaunchMode::Daemon;
@@ -164,19 +128,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv, const char* 
   return options;
 }
 
-const char* LaunchUsage() {
-  return "usage: korvella [option]\n"
-         "  /c, -c, no option     the settings dialog\n"
-         "  /s, -s                full screen until a key, a button or the mouse moves\n"
-         "  /p ID, -p ID          preview inside the X window ID\n"
-         "  --root                draw into $XSCREENSAVER_WINDOW, or the root window\n"
-         "  --window-id ID        draw into the X window ID\n"
-         "  -geometry WxH+X+Y     run in an ordinary window of that size; closing it ends the run\n"
-         "  -fps                  show the frame rate for the whole run\n"
-         "Settings for this run only, instead of the settings file's:\n"
-         "  --detail 1..4         or low, mid, high, maximum\n"
-         "  --landscape, --no-landscape, --half, --no-half\n"
-         "  --gamma 5..15         brightness (10 is normal)\n"
-         "-delay, -visual, -install and -window are taken and ignored.\n"
+std::string LaunchUsage() {
+  return "usage: korvella [option]\n" + OptionHelp(kProgramX11) +
          "Window ids are decimal or 0x-hex. Stop a drawing run with SIGTERM.\n";
 }

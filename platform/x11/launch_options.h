@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "saver/settings.h"
+#include "platform/posix/run_options.h"
 
 enum class LaunchMode {
   Configure,   // /c, -c or nothing: the settings dialog
@@ -31,8 +31,7 @@ struct LaunchOptions {
   // 0 in Daemon mode means the screen's root window.
   unsigned long windowId = 0;
   WindowGeometry geometry;    // Window mode
-  SettingOverrides settings;  // --detail, --landscape, ... for this run
-  bool fps = false;           // -fps: the rate text for the whole run
+  RunOptions run;             // --detail, --landscape, ..., -fps: for this run
   std::string error;  // one line, without the program name
 };
 
@@ -45,4 +44,4 @@ bool ParseWindowId(const char* text, unsigned long* id);
 bool ParseGeometry(const char* text, WindowGeometry* geometry);
 
 // The usage text printed by --help (several lines, ends with a newline).
-const char* LaunchUsage();
+std::string LaunchUsage();

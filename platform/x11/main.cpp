@@ -6,13 +6,11 @@
 
 #include <X11/Xlib.h>
 
-#include "frame/frame_meter.h"
 #include "platform/posix/allocator.h"
 #include "platform/posix/printable.h"
 #include "platform/gtk/gtk_host.h"
 #include "platform/x11/launch_options.h"
 #include "platform/x11/x11_local.h"
-#include "saver/settings.h"
 
 namespace {
 
@@ -24,8 +22,7 @@ int RunSaver(const LaunchOptions& options) {
     return 2;
   }
   InstallStopSignals();
-  settingOverrides = options.settings;
-  frameMeter.keepText = options.fps;
+  ApplyRunOptions(options.run);
   HostWindow* window = nullptr;
   switch (options.mode) {
     case LaunchMode::FullScreen:
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
   LaunchOptions options = ParseLaunchOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   switch (options.mode) {
     case LaunchMode::Help:
-      std::fputs(LaunchUsage(), stdout);
+      std::fputs(LaunchUsage().c_str(), stdout);
       return 0;
     case LaunchMode::Error:
       std::fprintf(stderr, "korvella: %s\n", options.error.c_str());

@@ -43,9 +43,9 @@ HostWindow* Finish(WindowRole role, Window window, const XWindowAttributes& attr
   w->height = attributes.height;
   // The window's own context for its whole life; it outlives the window,
   // since the Renderer still holds it when the program's objects go.
-  w->dc = new HostDC;
-  w->dc->kind = DcKind::Window;
-  w->dc->window = w;
+  w->shared.dc = new HostDC;
+  w->shared.dc->kind = DcKind::Window;
+  w->shared.dc->window = w;
   host.saverWindow = w;
   return w;
 }
@@ -188,8 +188,8 @@ void ShowSaverWindow(HostWindow* w) {
 }
 
 void DestroySaverWindow(HostWindow* w) {
-  if (w->destroyed) return;
-  w->destroyed = true;
+  if (w->shared.destroyed) return;
+  w->shared.destroyed = true;
   Display* d = host.display;
   // Hidden first, as a closing window is, so that a message box from the
   // destruction handler shows and takes input.
@@ -201,7 +201,7 @@ void DestroySaverWindow(HostWindow* w) {
   if (w->role != WindowRole::Foreign && w->mapped && !host.windowGone) XUnmapWindow(d, w->window);
   XFlush(d);
   Dispatch(w, WM_DESTROY, 0, 0);
-  Timers_KillAll(w->timers);
+  Timers_KillAll(w->shared.timers);
   BeginErrorTrap();
   if (w->glChild) XDestroyWindow(d, w->glChild);
   if (w->role == WindowRole::Foreign) {

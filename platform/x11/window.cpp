@@ -1,6 +1,5 @@
 // The saver window's services of host.h on X: its rectangle and its
-// screen's size, its device context, timers, invalidation, the cursor and
-// the quit message. The daemon's window (one per monitor, or its settings
+// screen's size, and the cursor; the rest are platform/desktop's. The daemon's window (one per monitor, or its settings
 // pane) and our own top-level window are the whole screen; /s and /p have
 // the whole X screen.
 #include <X11/Xlib.h>
@@ -33,7 +32,7 @@ bool OuterRect(HostWindow* w, HostRect* rect) {
 
 HostRect Win_GetRect(HWND window) {
   HostRect rect = {0, 0, 0, 0};
-  if (!window || window->role == WindowRole::Dialog || !host.display || window->destroyed) return rect;
+  if (!window || window->role == WindowRole::Dialog || !host.display || window->shared.destroyed) return rect;
   if (!OuterRect(window, &rect)) {
     host.windowGone = true;
     return {0, 0, 0, 0};
@@ -49,13 +48,13 @@ int Dc_GetDeviceCaps(HDC dc, DeviceCap cap) {
   if (cap == BITSPIXEL) return w ? w->depth : DefaultDepth(d, DefaultScreen(d));
   HostRect screen = WholeScreen(d, w ? w->screen : DefaultScreen(d));
   HostRect outer;
-  if (w && WindowIsScreen(*w) && !w->destroyed && OuterRect(w, &outer)) screen = outer;
+  if (w && WindowIsScreen(*w) && !w->shared.destroyed && OuterRect(w, &outer)) screen = outer;
   return cap == HORZRES ? screen.right - screen.left : screen.bottom - screen.top;
 }
 
 void UpdateCursor(HostWindow* w) {
   Display* d = host.display;
-  if (!d || !w || w->role == WindowRole::Dialog || w->destroyed) return;
+  if (!d || !w || w->role == WindowRole::Dialog || w->shared.destroyed) return;
   if (!host.invisibleCursor) {
     static const char empty[1] = {0};
     Pixmap bitmap = XCreateBitmapFromData(d, RootWindow(d, w->screen), empty, 1, 1);
@@ -63,7 +62,7 @@ void UpdateCursor(HostWindow* w) {
     host.invisibleCursor = XCreatePixmapCursor(d, bitmap, bitmap, &black, &black, 0, 0);
     XFreePixmap(d, bitmap);
   }
-  bool hidden = host.cursorCount < 0;
+  bool hidden = desktopRun.cursorCount < 0;
   Window windows[2] = {w->window, w->glChild};
   for (Window window : windows) {
     if (!window) continue;
@@ -80,38 +79,10 @@ void UpdateCursor(HostWindow* w) {
 
 HostWindow* WindowOfDC(HDC dc) {
   HostWindow* w = host.saverWindow;
-  return (w && dc && w->dc == dc) ? w : nullptr;
+  return (w && dc && w->shared.dc == dc) ? w : nullptr;
 }
 
-// ---- host.h: the saver window
+// ---- platform/desktop's
+DesktopWindow* DesktopHost_Window(HWND window) { return window ? &window->shared : nullptr; }
 
-HDC Win_GetDC(HWND window) { return window ? window->dc : nullptr; }
-
-void Win_ReleaseDC(HWND, HDC) {
-  // The window's context is its own for its whole life: nothing to give back.
-}
-
-unsigned Win_SetTimer(HWND window, unsigned id, unsigned periodMs) {
-  if (!window || window->destroyed) return 0;
-  return Timers_Set(window->timers, id, periodMs, Sys_Milliseconds());
-}
-
-void Win_KillTimer(HWND window, unsigned id) {
-  if (window) Timers_Kill(window->timers, id);
-}
-
-void Win_Invalidate(HWND window, bool) {
-  // The background is the window's own black; no erase message is needed.
-  if (window) window->invalid = true;
-}
-
-int Sys_ShowCursor(bool show) {
-  host.cursorCount += show ? 1 : -1;
-  UpdateCursor(host.saverWindow);
-  return host.cursorCount;
-}
-
-void Sys_PostQuit(int exitCode) {
-  host.quitPosted = true;
-  host.exitCode = exitCode;
-}
+void DesktopHost_UpdateCursor() { UpdateCursor(host.saverWindow); }

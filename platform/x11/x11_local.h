@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/common/close_rules.h"
+#include "platform/desktop/saver_window.h"
 #include "platform/host.h"
 #include "platform/posix/stop_signals.h"
 #include "platform/posix/timers.h"
@@ -41,13 +42,10 @@ struct HostWindow {
   int glDepth = 0;
   int pixelFormat = 0;  // 1-based once set
 
-  HDC dc = nullptr;  // the window's own context, for its whole life
-  bool invalid = true;
+  DesktopWindow shared;  // its context, timers, invalid and gone (platform/desktop)
   bool resized = false;  // a window that is the saver's screen changed size: WM_SIZE is due
-  bool destroyed = false;
   bool mapped = false;
   bool grabbed = false;
-  WindowTimers timers;
 
   // Closing on pointer motion: the server reports a motion when the window
   // appears under a still pointer, so the first one only says where it rests.
@@ -66,11 +64,8 @@ struct X11Host {
   Display* display = nullptr;
   HostWindow* saverWindow = nullptr;  // the one saver window, when there is one
   int glxErrorBase = -1;
-  int cursorCount = 0;  // the cursor show count; hidden when < 0
   Cursor invisibleCursor = 0;
 
-  bool quitPosted = false;
-  int exitCode = 0;
   bool windowGone = false;   // BadWindow/BadDrawable or DestroyNotify on our window
   bool closeRequested = false;  // input in full-screen mode
   // The monitor's power state as last asked, and when to ask again.
@@ -124,4 +119,3 @@ int UntilPowerCheck();
 
 // ---- loop.cpp
 int RunSaverWindow(HostWindow* w);  // WM_CREATE .. quit; returns the exit code
-LRESULT Dispatch(HostWindow* w, unsigned message, WPARAM wParam, LPARAM lParam);

@@ -4,12 +4,14 @@
 Usage: check_includes.py SOURCE_ROOT
 
 Prints one line per offending include (file:line: what it includes: which
-rule) and exits 1 when there is any; exits 0 when every include keeps the
-rules.
+rule), and one per folder of platform/ that platform/hosts.txt does not name,
+and exits 1 when there is any; exits 0 when every include keeps the rules.
 """
 import os
 import re
 import sys
+
+import hosts_table
 
 # ---------------------------------------------------------------------------
 # The rules. Change them here.
@@ -27,8 +29,8 @@ CORE_READ_BY_ALL = {
 # It includes <windows.h> itself under _WIN32, so its own includes are exempt.
 HOST_INTERFACE = "platform/host.h"
 
-# Window-system and platform system headers the core never includes
-# (<GL/gl.h> is allowed). Prefixes of the included path.
+# Window-system and platform system headers the core never includes.
+# Prefixes of the included path.
 CORE_FORBIDDEN_SYSTEM = [
     "X11/", "GL/glx", "GL/wgl", "EGL/", "GLES", "KHR/", "gtk/", "gdk/", "glib", "gio/",
     "wayland-", "xkbcommon/", "xcb/", "windows.h", "winuser.h", "wingdi.h", "winbase.h",
@@ -36,16 +38,16 @@ CORE_FORBIDDEN_SYSTEM = [
     "pthread.h", "fcntl.h", "pwd.h", "malloc.h", "poll.h", "signal.h",
 ]
 
+# OpenGL itself comes through one file everywhere (the core, the hosts, the
+# tests and benchmarks), so a system that keeps it elsewhere changes that file
+# only. The window-system APIs (GLX, EGL, WGL) stay their hosts' own.
+GL_HEADER = "render/gl.h"
+GL_SYSTEM_HEADERS = ["GL/gl.h", "GL/glext.h", "OpenGL/"]
+GL_CHECKED_FOLDERS = CORE_LAYERS + ["platform", "tests", "bench"]
+
 # Host folders, and the shared folders of platform/ with the hosts that may
-# include them. A shared folder may include another shared folder only when
-# every host that uses the first may use the second too.
-HOSTS = ["x11", "headless", "win32", "wayland"]
-SHARED = {
-    "common": ["x11", "headless", "win32", "wayland"],
-    "posix": ["x11", "headless", "wayland"],
-    "desktop": ["x11", "wayland"],
-    "gtk": ["x11", "wayland"],
-}
+# include them: read from platform/hosts.txt.
+HOSTS, SHARED = {}, {}
 # ---------------------------------------------------------------------------
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".c", ".cc", ".cpp", ".inl")
@@ -121,7 +123,7 @@ def check_platform(path, system, included):
     if to_kind == "interface" or to_folder == folder:
         return None
     if to_kind == "unknown":
-        return "platform/%s/ is in no rule of the table" % to_folder
+        return "platform/%s/ is in no line of %s" % (to_folder, hosts_table.TABLE)
     if to_kind == "host":
         if kind == "shared":
             return "platform/%s/ is shared and includes no host's files" % folder
@@ -140,8 +142,20 @@ def main():
         print(__doc__.strip())
         return 2
     root = sys.argv[1]
-    offences = []
+    global HOSTS, SHARED
+    HOSTS, SHARED, offences = hosts_table.load(root)
+    if HOSTS is None:
+        print(offences[0])
+        return 1
     checked = 0
+    for folder in GL_CHECKED_FOLDERS:
+        for path in source_files(root, folder):
+            if path == GL_HEADER:
+                continue
+            for number, system, target in includes(root, path):
+                if system and any(target.startswith(p) for p in GL_SYSTEM_HEADERS):
+                    offences.append("%s:%d: includes %s: OpenGL comes through %s only" % (
+                        path, number, target, GL_HEADER))
     for layer in CORE_LAYERS:
         for path in source_files(root, layer):
             for number, system, target in includes(root, path):
@@ -153,12 +167,13 @@ def main():
         folder, kind = platform_part(path)
         if kind == "interface":
             continue
+        if kind == "unknown":
+            # An unlisted folder is named above, once.
+            if folder is None:
+                offences.append("%s: platform/ holds host.h and the folders of %s only" % (path, hosts_table.TABLE))
+            continue
         for number, system, target in includes(root, path):
             checked += 1
-            if kind == "unknown":
-                offences.append("%s:%d: includes %s: platform/%s/ is in no rule of the table" % (
-                    path, number, target, folder))
-                continue
             rule = check_platform(path, system, resolve(root, path, target))
             if rule:
                 offences.append("%s:%d: includes %s: %s" % (path, number, target, rule))

@@ -9,10 +9,13 @@ struct MoveCase {
   int dx, dy;
   bool closes;
 };
+// The case's own words in its test's name, where the bytes would show the
+// padding after `closes`, which differs from build to build.
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.dx << "," << c.dy << (c.closes ? " closes" : " stays"); }
 
-class PointerMoveTest : public ::testing::TestWithParam<MoveCase> {};
+class PointerMove : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(PointerMoveTest, ClosesOnlyBeyondAFewPixels) {
+TEST_P(PointerMove, ClosesOnlyBeyondAFewPixels) {
   const MoveCase& c = GetParam();
   // Measured from the start, wherever that is on the screen.
   for (const int startX : {0, 700}) {
@@ -21,7 +24,7 @@ TEST_P(PointerMoveTest, ClosesOnlyBeyondAFewPixels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, PointerMoveTest,
+INSTANTIATE_TEST_SUITE_P(Moves, PointerMove,
                          ::testing::Values(MoveCase{0, 0, false}, MoveCase{2, -2, false},
                                            MoveCase{kCloseMoveDistance, kCloseMoveDistance, false},
                                            MoveCase{-kCloseMoveDistance, -kCloseMoveDistance, false},
@@ -36,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, PointerMoveTest,
 
 // A host that could not ask where the pointer rests learns it from the first
 // position it hears of; one that asked measures every move from there.
-TEST(PointerRestTest, TheFirstPositionOnlySaysWhereAnUnknownPointerRests) {
+TEST(PointerRest, TheFirstPositionOnlySaysWhereAnUnknownPointerRests) {
   PointerRest unknown;
   EXPECT_FALSE(PointerMoveCloses(unknown, 500, 400));
   EXPECT_FALSE(PointerMoveCloses(unknown, 500 + kCloseMoveDistance, 400 - kCloseMoveDistance));

@@ -45,14 +45,14 @@ TEST(BuildTables, OffsetsAreDirectionThenLengthFromTheStartState) {
   }
 }
 
-class StartSceneTest : public testing::Test {
+class SceneStart : public testing::Test {
  protected:
   void SetUp() override { savedQuality = quality; }
   void TearDown() override { quality = savedQuality; }
   QualityProfile savedQuality;
 };
 
-TEST_F(StartSceneTest, RunsAtDifferentTicksShareTheOffsetsOnly) {
+TEST_F(SceneStart, RunsAtDifferentTicksShareTheOffsetsOnly) {
   Vec3 firstOffsets[kRandomOffsetCount];
   float phases[2];
   for (int run = 0; run < 2; ++run) {
@@ -73,7 +73,7 @@ TEST_F(StartSceneTest, RunsAtDifferentTicksShareTheOffsetsOnly) {
   EXPECT_NE(phases[0], phases[1]);
 }
 
-TEST_F(StartSceneTest, FirstCameraBackgroundScaleAndTextures) {
+TEST_F(SceneStart, FirstCameraBackgroundScaleAndTextures) {
   quality.particleSizeScale = 0.10714286f;
   renderer.background = Color4(0, 0, 0.2f, 1);
   StartScene();
@@ -102,7 +102,7 @@ TEST_F(StartSceneTest, FirstCameraBackgroundScaleAndTextures) {
   }
 }
 
-TEST_F(StartSceneTest, CompanionStyle) {
+TEST_F(SceneStart, CompanionStyle) {
   StartScene();
   const ParticleStyle& s = companionStyle;
   for (const Vec3& v : {s.baseVelocity, s.launchPosition}) {

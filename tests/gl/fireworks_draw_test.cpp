@@ -1,6 +1,5 @@
 // The particle draw pass and the lens flare, seen through OpenGL's feedback
 // mode and read-back pixels on the headless host.
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "math/pose.h"
 #include "render/draw_switches.h"
+#include "render/gl.h"
 #include "render/texture.h"
 #include "saver/settings.h"
 #include "core/fireworks_fixture.h"

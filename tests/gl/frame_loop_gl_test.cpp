@@ -2,8 +2,6 @@
 // pacing, the landscape pass's GL state and the cap on long steps.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <dlfcn.h>
 
 #include <atomic>
@@ -21,6 +19,7 @@
 #include "landscape/terrain.h"
 #include "math/pose.h"
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "saver/settings.h"

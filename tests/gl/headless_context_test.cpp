@@ -1,7 +1,6 @@
 // The headless host's GL side on real Mesa: the pixel format it picks for a
 // request, the offscreen buffer's size and depth, the text overlay, and the
 // order of work in a buffer swap.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "platform/common/text_overlay.h"
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 
 namespace {
 

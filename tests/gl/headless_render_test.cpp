@@ -18,6 +18,8 @@
 #include "gl/render_tool.h"
 #include "platform/posix/dc.h"
 #include "resources/resource_ids.h"
+#include "support/child_process.h"
+#include "support/poll.h"
 
 namespace {
 
@@ -52,12 +54,12 @@ TEST_F(RenderTool, SameArgumentsGiveTheSamePixelsAndTrace) {
   ASSERT_EQ(a.width, 320);
   ASSERT_EQ(a.height, 240);
   EXPECT_TRUE(a.rgb == b.rgb);
-  const std::string traceA = ReadText(dir_ + "/a.jsonl");
+  const std::string traceA = ReadFile(dir_ + "/a.jsonl");
   int frameLines = 0;
   for (std::size_t at = 0; (at = traceA.find("\n{\"frame\":", at)) != std::string::npos; ++at) ++frameLines;
   EXPECT_EQ(traceA.rfind("{\"event\":\"start\"", 0), 0u);
   EXPECT_EQ(frameLines, 150);
-  EXPECT_EQ(traceA, ReadText(dir_ + "/b.jsonl"));
+  EXPECT_EQ(traceA, ReadFile(dir_ + "/b.jsonl"));
 }
 
 // The settings given on the command line win over the file for that run and
@@ -83,17 +85,17 @@ TEST_F(RenderTool, SettingOptionsOverrideTheFileWithoutWritingIt) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(Run(common + " " + c.options), 0) << c.options << ": " << Stderr();
-    const std::string trace = ReadText(dir_ + "/trace.jsonl");
+    const std::string trace = ReadFile(dir_ + "/trace.jsonl");
     const std::string start = trace.substr(0, trace.find('\n'));
     EXPECT_NE(start.find(c.settings), std::string::npos) << c.options << ": " << start;
     EXPECT_NE(start.find(c.quality), std::string::npos) << c.options << ": " << start;
     EXPECT_NE(start.find(c.viewport), std::string::npos) << c.options << ": " << start;
-    EXPECT_EQ(ReadText(file), text) << c.options;
+    EXPECT_EQ(ReadFile(file), text) << c.options;
   }
   // Nor is a missing file made.
   ASSERT_EQ(std::remove(file.c_str()), 0);
   ASSERT_EQ(Run(common + " --gamma 5 --half"), 0) << Stderr();
-  EXPECT_NE(ReadText(dir_ + "/trace.jsonl").find("\"half\":1,\"land\":0,\"gamma\":5"), std::string::npos);
+  EXPECT_NE(ReadFile(dir_ + "/trace.jsonl").find("\"half\":1,\"land\":0,\"gamma\":5"), std::string::npos);
   EXPECT_EQ(access(file.c_str(), F_OK), -1);
 }
 
@@ -103,7 +105,7 @@ TEST_F(RenderTool, FpsKeepsTheRateTextForTheWholeRun) {
   const std::string common = "--size 64x48 --frames 1100 --detail 3 --config '" + config_ + "'";
   ASSERT_EQ(Run(common + " --trace '" + dir_ + "/plain.jsonl'"), 0) << Stderr();
   ASSERT_EQ(Run(common + " --fps --trace '" + dir_ + "/fps.jsonl'"), 0) << Stderr();
-  const std::string plain = ReadText(dir_ + "/plain.jsonl"), fps = ReadText(dir_ + "/fps.jsonl");
+  const std::string plain = ReadFile(dir_ + "/plain.jsonl"), fps = ReadFile(dir_ + "/fps.jsonl");
   const std::string shown = "\"fpsShown\":true", hidden = "\"fpsShown\":false";
   const std::size_t last = plain.rfind("\"launchCount\":");
   ASSERT_NE(last, std::string::npos);
@@ -127,7 +129,7 @@ TEST_F(RenderTool, ScreenAndPreviewSizesReachTheOutput) {
   const Picture full = Load(dir_ + "/full.png");
   EXPECT_EQ(full.width, 200);
   EXPECT_EQ(full.height, 100);
-  const std::string start = ReadText(dir_ + "/full.jsonl");
+  const std::string start = ReadFile(dir_ + "/full.jsonl");
   EXPECT_NE(start.find("{\"event\":\"start\",\"mode\":\"fullscreen\",\"screen\":[200,100],\"bits\":16"), std::string::npos);
 
   // The preview copies its picture to (25, 10) of its window; the PNG is that window.
@@ -170,7 +172,7 @@ TEST_F(RenderTool, ASettingsFileThatIsNoRegularFileGivesTheDefaults) {
     EXPECT_EQ(err.find("korvella-render: " + settingsFile + " is not a regular file; the defaults are used"), 0u)
         << c.make << ": " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << c.make << ": " << err;
-    EXPECT_NE(ReadText(trace).find("\"settings\":{\"detail\":2,\"half\":0,\"land\":0,\"gamma\":10}"),
+    EXPECT_NE(ReadFile(trace).find("\"settings\":{\"detail\":2,\"half\":0,\"land\":0,\"gamma\":10}"),
               std::string::npos)
         << c.make;
     struct stat st;
@@ -209,14 +211,14 @@ TEST_F(RenderTool, AnOutputThatCannotBeWrittenWholeIsSaidAndLeftOut) {
     const std::string err = Stderr();
     EXPECT_EQ(err, "korvella-render: cannot write " + c.file + ": " + c.reason + "\n") << c.arguments;
     if (regular) {
-      EXPECT_TRUE(ReadText(c.file) == "old") << c.arguments << ": the old file was overwritten";
+      EXPECT_TRUE(ReadFile(c.file) == "old") << c.arguments << ": the old file was overwritten";
     }
     ASSERT_EQ(std::system(("chmod 755 '" + out + "'").c_str()), 0);
   }
   // No temporary file is left behind either.
   const std::string listing = dir_ + "/listing";
   ASSERT_EQ(std::system(("ls -A '" + out + "' '" + out + "/frames' >'" + listing + "'").c_str()), 0);
-  EXPECT_EQ(ReadText(listing), out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
+  EXPECT_EQ(ReadFile(listing), out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
 }
 
 // A stop signal ends a run at once, by that signal, and takes the outputs'
@@ -230,34 +232,30 @@ TEST_F(RenderTool, AStopSignalLeavesNoTemporaryFile) {
     ASSERT_EQ(std::system(("mkdir -p '" + out + "/frames'").c_str()), 0);
     const std::string trace = out + "/run.jsonl", png = out + "/last.png", frames = out + "/frames";
     const std::string config = "--config=" + config_;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // A shell's background job starts with SIGINT ignored; the test's may too.
-      signal(SIGINT, SIG_DFL);
-      signal(SIGHUP, SIG_DFL);
-      if (!std::freopen((dir_ + "/stderr").c_str(), "w", stderr)) _exit(126);
-      execl(kRender, kRender, "--size", "256x192", "--frames", "1000000", "--trace", trace.c_str(), "--png",
-            png.c_str(), "--png-every", "1", "--out-dir", frames.c_str(), config.c_str(), nullptr);
-      _exit(127);
-    }
+    // The stop signals start at their default, whatever the test's are.
+    Subprocess render;
+    ChildSetup setup;
+    setup.environment = CurrentEnvironment();
+    ASSERT_TRUE(render.Start({kRender, "--size", "256x192", "--frames", "1000000", "--trace", trace, "--png", png,
+                              "--png-every", "1", "--out-dir", frames, config},
+                             setup));
     // Running: the trace's temporary file is there and frames are written.
-    const std::string tempTrace = out + "/.run.jsonl.tmp-" + std::to_string(child) + "-0";
-    bool running = false;
-    for (int i = 0; i < 3000 && !running; ++i) {
-      struct stat st;
-      running = stat(tempTrace.c_str(), &st) == 0 && stat((frames + "/frame_000003.png").c_str(), &st) == 0;
-      if (!running) usleep(10000);
-    }
-    EXPECT_TRUE(running) << Stderr();
-    kill(child, number);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string tempTrace = out + "/.run.jsonl.tmp-" + std::to_string(render.pid) + "-0";
+    const bool running = PollUntil(
+        [&] {
+          struct stat st;
+          return stat(tempTrace.c_str(), &st) == 0 && stat((frames + "/frame_000003.png").c_str(), &st) == 0;
+        },
+        30000);
+    EXPECT_TRUE(running) << render.Stderr();
+    render.Signal(number);
+    ASSERT_TRUE(render.WaitExit(60000));
+    const int status = render.status;
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
 
     const std::string listing = dir_ + "/listing";
     ASSERT_EQ(std::system(("ls -A '" + out + "' '" + frames + "' >'" + listing + "'").c_str()), 0);
-    const std::string names = ReadText(listing);
+    const std::string names = ReadFile(listing);
     EXPECT_EQ(names.find(".tmp-"), std::string::npos) << names;
     EXPECT_EQ(names.find("run.jsonl"), std::string::npos) << names;
     EXPECT_EQ(names.find("last.png"), std::string::npos) << names;

@@ -22,6 +22,8 @@
 
 #include "gl/render_tool.h"
 #include "gl/video_decode.h"
+#include "support/child_process.h"
+#include "support/poll.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ class RenderVideo : public RenderToolFixture {
   std::string Listing(const std::string& folder) {
     const std::string listing = dir_ + "/listing";
     if (std::system(("ls -A '" + folder + "' >'" + listing + "' 2>&1").c_str()) != 0) return "(ls failed)";
-    return ReadText(listing);
+    return ReadFile(listing);
   }
 };
 
@@ -78,7 +80,7 @@ TEST_F(RenderVideo, FramesSizeAndDurationFollowTheOptions) {
     EXPECT_NEAR(video.seconds, c.seconds, 0.002);
     // An MP4's index comes first, so that a browser can play it as it arrives.
     if (std::string(c.codec) == "h264") {
-      const std::string bytes = ReadText(path);
+      const std::string bytes = ReadFile(path);
       EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
     }
   }
@@ -166,9 +168,9 @@ TEST_F(RenderVideo, AVideoChangesNoPixel) {
   const std::string common = "--size 64x48 --detail 4 --frames 200 --raw-frames '" + dir_;
   ASSERT_EQ(Render(common + "/plain.raw'"), 0) << Stderr();
   ASSERT_EQ(Render(common + "/video.raw' --video '" + dir_ + "/v.mp4'"), 0) << Stderr();
-  const std::string plain = ReadText(dir_ + "/plain.raw");
+  const std::string plain = ReadFile(dir_ + "/plain.raw");
   EXPECT_EQ(plain.size(), 200u * 64 * 48 * 3);
-  EXPECT_TRUE(plain == ReadText(dir_ + "/video.raw"));
+  EXPECT_TRUE(plain == ReadFile(dir_ + "/video.raw"));
 }
 
 // Wrong names and values end before the first frame with one line and status
@@ -247,7 +249,7 @@ TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
     EXPECT_EQ(Stderr(), "korvella-render: cannot write " + c.file + ": " + c.reason + "\n") << c.file;
     ASSERT_EQ(std::system(("chmod 755 '" + out + "'").c_str()), 0);
   }
-  EXPECT_EQ(ReadText(out + "/full.mp4"), "old");
+  EXPECT_EQ(ReadFile(out + "/full.mp4"), "old");
   EXPECT_EQ(Listing(out), "fifo.webm\nfolder.mp4\nfull.mp4\n");
   if (tmpfs) {
     EXPECT_EQ(Listing(small), "");
@@ -262,25 +264,22 @@ TEST_F(RenderVideo, AStopSignalLeavesNoVideo) {
   const std::string out = dir_ + "/out";
   ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
   const std::string video = out + "/clip.mp4", config = "--config=" + config_;
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    execl(kRender, kRender, "--size", "128x96", "--frames", "1000000", "--video", video.c_str(), config.c_str(),
-          nullptr);
-    _exit(127);
-  }
+  Subprocess render;
+  ChildSetup setup;
+  setup.environment = CurrentEnvironment();
+  ASSERT_TRUE(render.Start({kRender, "--size", "128x96", "--frames", "1000000", "--video", video, config}, setup));
   // Running: the temporary file is there.
-  const std::string temp = out + "/.clip.mp4.tmp-" + std::to_string(child) + "-0";
-  bool running = false;
-  for (int i = 0; i < 3000 && !running; ++i) {
-    struct stat st;
-    running = stat(temp.c_str(), &st) == 0;
-    if (!running) usleep(10000);
-  }
+  const std::string temp = out + "/.clip.mp4.tmp-" + std::to_string(render.pid) + "-0";
+  const bool running = PollUntil(
+      [&] {
+        struct stat st;
+        return stat(temp.c_str(), &st) == 0;
+      },
+      30000);
   EXPECT_TRUE(running);
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  render.Signal(SIGTERM);
+  ASSERT_TRUE(render.WaitExit(60000));
+  const int status = render.status;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_EQ(Listing(out), "");
 }

@@ -1,6 +1,5 @@
 // Mesh drawing against real Mesa: what reaches the rasteriser is read back
 // through feedback mode, state through glGet.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "saver/settings.h"
 
 #include "platform/headless/headless.h"
+#include "render/gl.h"
 
 namespace {
 

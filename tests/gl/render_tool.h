@@ -9,10 +9,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 #ifdef KORVELLA_RENDER_PATH
 inline const char* const kRender = KORVELLA_RENDER_PATH;
@@ -20,27 +21,19 @@ inline const char* const kRender = KORVELLA_RENDER_PATH;
 inline const char* const kRender = nullptr;
 #endif
 
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class RenderToolFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!kRender) GTEST_SKIP() << "korvella-render was not built";
-    char pattern[] = "/tmp/korvella-render-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(folder_.Make("korvella-render-test"));
+    dir_ = folder_.path;
     // A settings folder of its own, so the user's settings never leak in.
     config_ = dir_ + "/config";
     ASSERT_EQ(std::system(("mkdir -p '" + config_ + "'").c_str()), 0);
   }
   void TearDown() override {
     if (!dir_.empty()) {
-      ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+      ASSERT_TRUE(folder_.Remove());
     }
   }
 
@@ -52,7 +45,7 @@ class RenderToolFixture : public ::testing::Test {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string Stderr() { return ReadText(dir_ + "/stderr"); }
+  std::string Stderr() { return ReadFile(dir_ + "/stderr"); }
 
   struct Picture {
     int width = 0, height = 0;
@@ -67,5 +60,6 @@ class RenderToolFixture : public ::testing::Test {
     return p;
   }
 
+  TempFolder folder_;
   std::string dir_, config_;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 // A Renderer of its own on a plain window of the headless host.
-class RendererTest : public SaverWindowTest {
+class SaverRenderer : public SaverWindowTest {
  protected:
   void TearDown() override {
     Release();
@@ -38,7 +38,7 @@ class RendererTest : public SaverWindowTest {
   Renderer* local_ = nullptr;
 };
 
-TEST_F(RendererTest, InitialStateAndProjection) {
+TEST_F(SaverRenderer, InitialStateAndProjection) {
   Renderer& r = Make(32, 320, 240);
   ASSERT_NE(r.context.rc, nullptr);
   EXPECT_EQ(r.context.width, 320);
@@ -94,7 +94,7 @@ TEST_F(RendererTest, InitialStateAndProjection) {
   for (int k = 0; k < 16; ++k) EXPECT_NEAR(projection[k], expected[k], 1e-6) << k;
 }
 
-TEST_F(RendererTest, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
+TEST_F(SaverRenderer, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
   for (int bits : {16, 24, 32}) {
     Renderer& r = Make(bits);
     EXPECT_TRUE(r.request.drawToWindow && r.request.supportOpenGL);
@@ -116,14 +116,14 @@ TEST_F(RendererTest, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
   }
 }
 
-TEST_F(RendererTest, NoPixelFormatIsShownOnceAndStartUpGoesOn) {
+TEST_F(SaverRenderer, NoPixelFormatIsShownOnceAndStartUpGoesOn) {
   Headless_SetNoPixelFormats(true);
   Make();
   EXPECT_EQ(Headless_MessageBoxCount(), 1);
   EXPECT_STREQ(Headless_LastMessageBox(), "ERROR: ChoosePixelFormat sippai");
 }
 
-TEST_F(RendererTest, RefusedPixelFormatIsShownOnceAndStartUpGoesOn) {
+TEST_F(SaverRenderer, RefusedPixelFormatIsShownOnceAndStartUpGoesOn) {
   // A window keeps the first format set on it; give it one the request
   // does not choose.
   HDC dc = Win_GetDC(Window(32));
@@ -141,7 +141,7 @@ TEST_F(RendererTest, RefusedPixelFormatIsShownOnceAndStartUpGoesOn) {
   EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
 }
 
-TEST_F(RendererTest, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
+TEST_F(SaverRenderer, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
   Renderer& r = Make(32, 64, 48);
   glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
   const Color4 backgrounds[] = {{0, 0, 0, 0}, {0.2f, 0.4f, 0.6f, 1}};
@@ -165,7 +165,7 @@ TEST_F(RendererTest, BeginFrameClearsToTheBackgroundAndFogsWithIt) {
 }
 
 // The context is let go before it is deleted: nothing stays current.
-TEST_F(RendererTest, DestructionLeavesNoContextCurrent) {
+TEST_F(SaverRenderer, DestructionLeavesNoContextCurrent) {
   Make();
   EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GL_LEQUAL);
   delete local_;
@@ -175,7 +175,7 @@ TEST_F(RendererTest, DestructionLeavesNoContextCurrent) {
 
 // Removing a light turns off that GL light and no other: disabled, or left
 // enabled in black, so that the set of enabled lights stops changing.
-TEST_F(RendererTest, RemoveLightTurnsOffTheSameGlLight) {
+TEST_F(SaverRenderer, RemoveLightTurnsOffTheSameGlLight) {
   const DrawShortcuts saved = drawShortcuts;
   Renderer& r = Make();
   const GLfloat lit[4] = {0.5f, 0.25f, 0.75f, 1};

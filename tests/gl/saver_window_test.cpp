@@ -15,9 +15,9 @@
 
 namespace {
 
-using SaverStartTest = SaverWindowTest;
+using SaverStart = SaverWindowTest;
 
-TEST_F(SaverStartTest, FullScreenOverridesTheRendererState) {
+TEST_F(SaverStart, FullScreenOverridesTheRendererState) {
   HWND window = Start(640, 480);
   EXPECT_FALSE(saver.previewMode);
   ASSERT_NE(renderer.context.rc, nullptr);
@@ -44,7 +44,7 @@ TEST_F(SaverStartTest, FullScreenOverridesTheRendererState) {
 // Full-screen start-up draws in a fixed order: the offset table from the
 // generator's state at program start, then the seed from the tick count, the
 // launch phase, the terrain, and one unused draw before the first shell.
-TEST_F(SaverStartTest, StartUpDrawsInOrder) {
+TEST_F(SaverStart, StartUpDrawsInOrder) {
   const Mesh emptyTerrain(22000), emptyGlow, emptyObject(10000);
   CopyTo(emptyTerrain, terrainMesh);
   CopyTo(emptyGlow, glowMesh);
@@ -88,9 +88,9 @@ void PrintTo(const ModeCase& c, std::ostream* out) {
        << (c.preview ? " preview" : " full screen");
 }
 
-class SaverModeTest : public SaverWindowTest, public ::testing::WithParamInterface<ModeCase> {};
+class SaverMode : public SaverWindowTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(SaverModeTest, EitherEdgeAtTheScreensMakesFullScreen) {
+TEST_P(SaverMode, EitherEdgeAtTheScreensMakesFullScreen) {
   const ModeCase& c = GetParam();
   Start(800, 600, c.previewWidth, c.previewHeight);
   EXPECT_EQ(saver.previewMode, c.preview);
@@ -110,7 +110,7 @@ TEST_P(SaverModeTest, EitherEdgeAtTheScreensMakesFullScreen) {
   EXPECT_TRUE(Headless_IsInvalid(window_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rects, SaverModeTest,
+INSTANTIATE_TEST_SUITE_P(Rects, SaverMode,
                          ::testing::Values(ModeCase{0, 0, false},      // the whole screen
                                            ModeCase{800, 500, false},  // right edge only
                                            ModeCase{700, 600, false},  // bottom only
@@ -127,10 +127,10 @@ void PrintTo(const ViewportCase& c, std::ostream* out) {
   *out << c.screenWidth << "x" << c.screenHeight << (c.half ? " half" : "");
 }
 
-class SaverViewportTest : public SaverWindowTest,
+class SaverViewport : public SaverWindowTest,
                           public ::testing::WithParamInterface<ViewportCase> {};
 
-TEST_P(SaverViewportTest, DrawingAreaIsCentred) {
+TEST_P(SaverViewport, DrawingAreaIsCentred) {
   const ViewportCase& c = GetParam();
   Start(c.screenWidth, c.screenHeight, 0, 0, c.half ? "[param]\nhalf=1\n" : "[param]\nhalf=0\n");
   const int expected[4] = {c.x, c.y, c.width, c.height};
@@ -146,7 +146,7 @@ TEST_P(SaverViewportTest, DrawingAreaIsCentred) {
   EXPECT_EQ(saver.rect.bottom, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SaverViewportTest,
+INSTANTIATE_TEST_SUITE_P(Screens, SaverViewport,
                          ::testing::Values(ViewportCase{1024, 768, false, 0, 0, 1024, 768},
                                            ViewportCase{1024, 768, true, 150, 112, 724, 543},
                                            // odd margins, 301 and 226
@@ -167,10 +167,10 @@ void PrintTo(const QualityCase& c, std::ostream* out) {
   *out << file;
 }
 
-class SaverQualityTest : public SaverWindowTest,
+class SaverQuality : public SaverWindowTest,
                          public ::testing::WithParamInterface<QualityCase> {};
 
-TEST_P(SaverQualityTest, ProfileFollowsDetail) {
+TEST_P(SaverQuality, ProfileFollowsDetail) {
   const QualityCase& c = GetParam();
   quality.particleSizeScale = 5;  // creation starts from the base value
   Start(800, 600, 400, 300, c.file);
@@ -181,7 +181,7 @@ TEST_P(SaverQualityTest, ProfileFollowsDetail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Details, SaverQualityTest,
+    Details, SaverQuality,
     ::testing::Values(QualityCase{"[param]\ndetail=0\n", 10, 2, 20, 0.10714286f},
                       QualityCase{"[param]\ndetail=1\n", 10, 2, 20, 0.10714286f},
                       QualityCase{"", 10, 3, 30, 0.10714286f},
@@ -195,11 +195,11 @@ struct PreviewCase {
 
 void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
-class SaverPreviewTest : public SaverWindowTest,
+class SaverPreview : public SaverWindowTest,
                          public ::testing::WithParamInterface<PreviewCase> {};
 
 // The picture lands at (25, 10) whatever the window's size, clipped by it.
-TEST_P(SaverPreviewTest, PaintCopiesThePictureAndSleeps) {
+TEST_P(SaverPreview, PaintCopiesThePictureAndSleeps) {
   const PreviewCase& c = GetParam();
   HWND window = Start(800, 600, c.width, c.height);
   ASSERT_TRUE(saver.previewMode);
@@ -226,13 +226,13 @@ TEST_P(SaverPreviewTest, PaintCopiesThePictureAndSleeps) {
   EXPECT_GT(lit, 0);  // the picture is not all black
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SaverPreviewTest,
+INSTANTIATE_TEST_SUITE_P(Windows, SaverPreview,
                          ::testing::Values(PreviewCase{152, 112}, PreviewCase{80, 60},
                                            PreviewCase{565, 317}));
 
-using SaverRunTest = SaverWindowTest;
+using SaverRun = SaverWindowTest;
 
-TEST_F(SaverRunTest, FullScreenPaintRunsAFrameAndTimerOnlyInvalidates) {
+TEST_F(SaverRun, FullScreenPaintRunsAFrameAndTimerOnlyInvalidates) {
   HWND window = Start(320, 240);
   EXPECT_EQ(ScreenSaverProc(window, WM_PAINT, 0, 0), 0);
   EXPECT_EQ(Headless_SwapCount(), 1u);
@@ -245,7 +245,7 @@ TEST_F(SaverRunTest, FullScreenPaintRunsAFrameAndTimerOnlyInvalidates) {
   EXPECT_EQ(Sys_Milliseconds(), before);
 }
 
-TEST_F(SaverRunTest, OtherMessagesGoToTheDefaultProcedure) {
+TEST_F(SaverRun, OtherMessagesGoToTheDefaultProcedure) {
   HWND window = Start(800, 600, 152, 112);
   const std::uint32_t before = Sys_Milliseconds();
   Headless_SetDefaultAnswer(77);
@@ -268,9 +268,9 @@ TEST_F(SaverRunTest, OtherMessagesGoToTheDefaultProcedure) {
   EXPECT_EQ(saver.destroyCount, 0);
 }
 
-class SaverDestroyTest : public SaverWindowTest, public ::testing::WithParamInterface<bool> {};
+class SaverDestroy : public SaverWindowTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SaverDestroyTest, EachResourceIsReleasedOnceAndLaterDestructionsComplain) {
+TEST_P(SaverDestroy, EachResourceIsReleasedOnceAndLaterDestructionsComplain) {
   const bool preview = GetParam();
   HWND window = preview ? Start(320, 240, 152, 112) : Start(320, 240);
   ASSERT_EQ(saver.previewMode, preview);
@@ -297,7 +297,7 @@ TEST_P(SaverDestroyTest, EachResourceIsReleasedOnceAndLaterDestructionsComplain)
   EXPECT_EQ(renderer.context.rc == nullptr, preview);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SaverDestroyTest, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Modes, SaverDestroy, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Preview" : "FullScreen";
                          });

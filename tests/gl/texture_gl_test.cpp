@@ -1,13 +1,12 @@
 // Textures, lights and materials as GL state, read back from real Mesa.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-
 #include <cstring>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/host.h"
+#include "render/gl.h"
 #include "render/renderer.h"
 #include "render/texture.h"
 #include "resources/resource_ids.h"

@@ -1,16 +1,23 @@
-// What both hosts share on their command lines: the four settings as
-// options, and control characters kept out of one-line messages.
+// What the Linux programs share on their command lines: the option table and
+// its one grammar, the four settings as options, and control characters kept
+// out of one-line messages.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "gl/render_tool.h"
+#include "platform/headless/options.h"
+#include "platform/posix/command_line.h"
 #include "platform/posix/printable.h"
 #include "platform/posix/setting_options.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -71,6 +78,144 @@ TEST(SettingOptions, RejectsValuesTheDialogDoesNotOffer) {
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     EXPECT_NE(error.find("--opt"), std::string::npos) << error;
     EXPECT_FALSE(AnySettingOverridden(o)) << error;
+  }
+}
+
+const unsigned kPrograms[] = {kProgramX11, kProgramWayland, kProgramRender};
+
+int Take(std::vector<const char*> args, unsigned program, TakenOption* taken, std::string* error, int* next = nullptr) {
+  args.insert(args.begin(), "program");
+  int i = 1;
+  const int took = TakeOption(static_cast<int>(args.size()), args.data(), &i, program, taken, error);
+  if (next) *next = i + 1;
+  return took;
+}
+
+// Every row is taken in every spelling on each program that has it, and by
+// no other: "/x", "-x", "/X" and "/x:V" for a switch; one dash or two, with
+// "=V" or V as the next argument, for a long option.
+TEST(OptionTable, EveryRowIsTakenInEachSpellingByItsProgramsOnly) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& row = kOptionTable[k];
+    const std::string bare = row.spelling + std::strspn(row.spelling, "-/");
+    const bool isSwitch = row.spelling[0] == '/';
+    std::vector<std::vector<std::string>> spellings;
+    if (isSwitch) {
+      const std::string upper(1, static_cast<char>(std::toupper(bare[0])));
+      for (const std::string& s : {"/" + bare, "-" + bare, "/" + upper})
+        spellings.push_back(row.example ? std::vector<std::string>{s, row.example} : std::vector<std::string>{s});
+      if (row.example) spellings.push_back({"/" + bare + ":" + row.example});
+    } else {
+      for (const std::string& dashes : {"-", "--"}) {
+        spellings.push_back(row.example ? std::vector<std::string>{dashes + bare, row.example}
+                                        : std::vector<std::string>{dashes + bare});
+        if (row.example) spellings.push_back({dashes + bare + "=" + row.example});
+      }
+    }
+    for (unsigned program : kPrograms) {
+      for (const std::vector<std::string>& words : spellings) {
+        SCOPED_TRACE(words[0] + " for program " + std::to_string(program));
+        std::vector<const char*> args;
+        for (const std::string& w : words) args.push_back(w.c_str());
+        TakenOption taken;
+        std::string error;
+        int next = 0;
+        const int took = Take(args, program, &taken, &error, &next);
+        if (!(row.programs & program)) {
+          // Another program's row of the same spelling (/p) may take it.
+          EXPECT_TRUE(took == 0 || taken.spec->id != row.id) << error;
+          continue;
+        }
+        ASSERT_EQ(took, 1) << error;
+        EXPECT_EQ(taken.spec, &row);
+        EXPECT_EQ(next, static_cast<int>(words.size()) + 1) << "the separate value is consumed";
+        EXPECT_EQ(std::string(taken.value ? taken.value : ""), row.example ? row.example : "");
+        if (row.value == OptionValue::Number) EXPECT_EQ(std::to_string(taken.number), row.example);
+      }
+    }
+  }
+  TakenOption taken;
+  std::string error;
+  for (const char* notOne : {"root", "-", "--", "/", "--root-x", "-rootx", "/ss", "/", "---root", "root=1"})
+    EXPECT_EQ(Take({notOne}, kProgramX11, &taken, &error), 0) << notOne;
+  EXPECT_EQ(Take({"--size", "8x8"}, kProgramX11, &taken, &error), 0);
+  EXPECT_EQ(Take({"--root"}, kProgramRender, &taken, &error), 0);
+  ASSERT_EQ(Take({"-h"}, kProgramRender, &taken, &error), 1);
+  EXPECT_EQ(taken.spec->id, OptionId::Help);
+}
+
+// The value each kind of row refuses, with the row's message naming the
+// option as given (without its value) and the value.
+TEST(OptionTable, ValuesAreCheckedAsTheRowSays) {
+  const struct {
+    std::vector<const char*> args;
+    unsigned program;
+    const char* said;
+  } cases[] = {
+      {{"--idle"}, kProgramWayland, "--idle needs the seconds without input before the saver starts"},
+      {{"-idle=0"}, kProgramWayland, "'0' after -idle is not a number of seconds; give 1 to 86400"},
+      {{"--idle", "86401"}, kProgramWayland, "'86401' after --idle is not a number of seconds; give 1 to 86400"},
+      {{"--idle", "+5"}, kProgramWayland, "'+5' after --idle is not"},
+      {{"--frames=-1"}, kProgramRender, "--frames wants a count 0 to 100000000, not '-1'"},
+      {{"--start-tick", "4294967296"}, kProgramRender, "--start-tick wants a count of milliseconds 0 to 4294967295"},
+      {{"--start-tick", "99999999999999999999"}, kProgramRender, "not '99999999999999999999'"},
+      {{"-png="}, kProgramRender, "-png needs a non-empty value"},
+      {{"--output="}, kProgramWayland, "--output needs the name of an output"},
+      {{"--window-id="}, kProgramX11, "'' after --window-id is not a window id"},
+      {{"--size"}, kProgramRender, "--size needs a value"},
+      {{"-fps=1"}, kProgramX11, "-fps takes no value"},
+      {{"--no-half=0"}, kProgramRender, "--no-half takes no value"},
+      {{"/p"}, kProgramX11, "/p needs the id of the window to preview in"},
+  };
+  for (const auto& c : cases) {
+    TakenOption taken;
+    std::string error;
+    EXPECT_EQ(Take(c.args, c.program, &taken, &error), -1) << c.said;
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+  }
+  // A switch ignores text glued to it ("/c:ID" names the dialog's owner).
+  TakenOption taken;
+  std::string error;
+  EXPECT_EQ(Take({"/c:4242"}, kProgramX11, &taken, &error), 1) << error;
+  EXPECT_EQ(taken.value, nullptr);
+}
+
+TEST(OptionTable, RangedNumbersAreDigitsWithinTheRange) {
+  const struct {
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {"5", true},  {"15", true}, {"007", true}, {"4", false},   {"16", false}, {"", false},
+      {"+7", false}, {" 7", false}, {"7 ", false}, {"7x", false}, {"-5", false}, {"0x7", false},
+      {"99999999999999999999", false},
+  };
+  for (const auto& c : cases) {
+    long value = -1;
+    EXPECT_EQ(ParseRangedNumber(c.text, 5, 15, &value), c.taken) << "'" << c.text << "'";
+    if (c.taken) EXPECT_EQ(value, std::strtol(c.text, nullptr, 10));
+  }
+  long value = 0;
+  EXPECT_FALSE(ParseRangedNumber(nullptr, 0, 1, &value));
+}
+
+// Each of korvella-render's rows has its handler: its example is taken.
+TEST(OptionTable, KorvellaRenderHandlesEachOfItsRows) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& row = kOptionTable[k];
+    if (!(row.programs & kProgramRender)) continue;
+    std::vector<char*> argv = {const_cast<char*>("korvella-render"), const_cast<char*>(row.spelling)};
+    if (row.example) argv.push_back(const_cast<char*>(row.example));
+    // The options that go with another one get it.
+    std::vector<std::string> partners;
+    if (row.id == OptionId::PngEvery) partners = {"--out-dir", "frames"};
+    if (row.id == OptionId::OutDir) partners = {"--png-every", "2"};
+    if (row.id == OptionId::VideoFps || row.id == OptionId::VideoFrom) partners = {"--video", "show.mp4"};
+    for (std::string& p : partners) argv.push_back(&p[0]);
+    RenderOptions options;
+    std::string error;
+    const bool parsed = ParseOptions(static_cast<int>(argv.size()), argv.data(), &options, &error);
+    // A build without videos refuses --video by name, which is handling it too.
+    EXPECT_TRUE(parsed || error.find("built without videos") != std::string::npos) << row.spelling << ": " << error;
   }
 }
 
@@ -147,25 +292,15 @@ TEST(Printable, TheRenderToolEchoesAnOverLongArgumentShortened) {
       {{"--size", "1x" + huge}, "not '1x" + std::string(62, 'x') + "\xe2\x80\xa6 (131000 bytes)'\n"},
   };
   for (const auto& c : cases) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(out[1], 2);
-      close(out[0]);
-      std::vector<char*> argv{const_cast<char*>("korvella-render")};
-      for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(kRender, argv.data());
-      _exit(101);
-    }
-    close(out[1]);
-    std::string err;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::vector<std::string> args = {kRender};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Subprocess render;
+    ChildSetup setup;
+    setup.environment = CurrentEnvironment();
+    ASSERT_TRUE(render.Start(args, setup));
+    ASSERT_TRUE(render.WaitExit(60000));
+    const int status = render.status;
+    const std::string err = render.Stderr();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     EXPECT_LT(err.size(), 200u) << err.substr(0, 300);
     EXPECT_EQ(err.find('\n'), err.size() - 1);

@@ -18,6 +18,8 @@
 #include "gl/render_tool.h"
 #include "platform/posix/profile.h"
 #include "platform/host.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -26,13 +28,6 @@ const uid_t kNobody = 65534;
 const char kOld[] = "[param]\ndetail=3\n";
 
 std::string Said(const std::string& line) { return std::string(program_invocation_short_name) + ": " + line + "\n"; }
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs body in a child, as nobody unless asRoot, with its stderr in
 // errPath. The child's exit status; 100 when it could not drop root.
@@ -60,9 +55,8 @@ int AsUser(bool asRoot, const std::string& errPath, Body body) {
 class ProfileAccess : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvella-access-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(temp_.Make("korvella-access"));
+    root_ = temp_.path;
     folder_ = root_ + "/korvella";
     // Nobody may search the way down and write in the folder, so that only
     // the file itself stands in the way.
@@ -73,7 +67,7 @@ class ProfileAccess : public ::testing::Test {
   }
   void TearDown() override {
     Prof_SetFolder(nullptr);
-    ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0);
+    ASSERT_TRUE(temp_.Remove());
   }
   std::string Path() const { return folder_ + "/" + kFile; }
   // The file, with owner and mode set after it is written.
@@ -84,6 +78,7 @@ class ProfileAccess : public ::testing::Test {
     ASSERT_EQ(chmod(Path().c_str(), mode), 0);
   }
 
+  TempFolder temp_;
   std::string root_, folder_;
 };
 
@@ -120,7 +115,7 @@ TEST_F(ProfileAccess, AFileThisUserMayNotReadOrWriteStaysAsItIs) {
       return (detail == 3 ? 1 : 0) + (saved ? 2 : 0);
     });
     ASSERT_NE(code, 100) << "could not become nobody";
-    const std::string err = Slurp(errPath);
+    const std::string err = ReadFile(errPath);
     const std::size_t box = err.find("--box--\n");
     const std::string lines = err.substr(0, box), boxText = box == std::string::npos ? "" : err.substr(box + 8);
     struct stat after;
@@ -128,7 +123,7 @@ TEST_F(ProfileAccess, AFileThisUserMayNotReadOrWriteStaysAsItIs) {
     switch (c.outcome) {
       case Outcome::Saved:
         EXPECT_EQ(code, 1 + 2) << err;
-        EXPECT_EQ(Slurp(Path()), "[param]\ndetail=4\n");
+        EXPECT_EQ(ReadFile(Path()), "[param]\ndetail=4\n");
         continue;
       case Outcome::Unreadable:
         EXPECT_EQ(code, 0) << "read the file or saved over it; " << err;
@@ -148,7 +143,7 @@ TEST_F(ProfileAccess, AFileThisUserMayNotReadOrWriteStaysAsItIs) {
             << boxText;
         break;
     }
-    EXPECT_EQ(Slurp(Path()), kOld);
+    EXPECT_EQ(ReadFile(Path()), kOld);
     EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
     EXPECT_EQ(after.st_uid, c.owner);
     EXPECT_EQ(after.st_mode & 07777, c.mode);
@@ -168,7 +163,7 @@ TEST_F(ProfileAccess, TheProgramSaysItCannotReadTheFileAndRunsWithTheDefaults) {
   });
   ASSERT_NE(code, 100) << "could not become nobody";
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(Slurp(errPath), "korvella-render: " + Path() + " cannot be read (Permission denied); the defaults are used\n");
+  EXPECT_EQ(ReadFile(errPath), "korvella-render: " + Path() + " cannot be read (Permission denied); the defaults are used\n");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "platform/common/ini_text.h"
 #include "platform/posix/profile.h"
 #include "platform/host.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -28,16 +30,15 @@ const char* const kFile = "Kvconfig.ini";
 class ProfileFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvella-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(temp_.Make("korvella-profile"));
+    root_ = temp_.path;
     folder_ = root_ + "/korvella";
     Prof_SetFolder(folder_.c_str());
   }
   void TearDown() override {
     Prof_SetFolder(nullptr);
     chmod(folder_.c_str(), 0700);
-    ASSERT_EQ(std::system(("rm -rf '" + root_ + "'").c_str()), 0);
+    ASSERT_TRUE(temp_.Remove());
   }
 
   std::string Path() const { return folder_ + "/" + kFile; }
@@ -45,12 +46,7 @@ class ProfileFile : public ::testing::Test {
     mkdir(folder_.c_str(), 0700);
     std::ofstream(Path(), std::ios::binary) << text;
   }
-  std::string Get() const {
-    std::ifstream in(Path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Get() const { return ReadFile(Path()); }
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
     if (DIR* d = opendir(folder_.c_str())) {
@@ -76,13 +72,11 @@ class ProfileFile : public ::testing::Test {
     }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) return -2;
-    std::ifstream in(errPath);
-    std::stringstream s;
-    s << in.rdbuf();
-    *err = s.str();
+    *err = ReadFile(errPath);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  TempFolder temp_;
   std::string root_, folder_;
 };
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/posix/profile.h"
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/atomic_file.h"
+#include "platform/posix/output_file.h"
 #include "platform/posix/temp_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ std::vector<std::string> Entries(const std::string& folder) {
 TEST(TempFiles, AStopSignalRemovesTheOutputsBeingWritten) {
   for (int number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
-    char pattern[] = "/tmp/korvella-temp-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    TempFolder temp;
+    ASSERT_TRUE(temp.Make("korvella-temp-files"));
+    const std::string folder = temp.path;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -62,7 +63,7 @@ TEST(TempFiles, AStopSignalRemovesTheOutputsBeingWritten) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << "exit " << WEXITSTATUS(status);
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"done.png"});
-    ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0);
+    ASSERT_TRUE(temp.Remove());
   }
 }
 

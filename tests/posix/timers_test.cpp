@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(WindowTimersTest, SetNeedsAnIdAndAFreeSlotAndRestartsAnIdSetAgain) {
+TEST(WindowTimers, SetNeedsAnIdAndAFreeSlotAndRestartsAnIdSetAgain) {
   WindowTimers timers;
   EXPECT_EQ(Timers_Set(timers, 0, 50, 1000), 0u);
   EXPECT_FALSE(Timers_Has(timers, 0));
@@ -23,7 +23,7 @@ TEST(WindowTimersTest, SetNeedsAnIdAndAFreeSlotAndRestartsAnIdSetAgain) {
 
 // The platform's shortest period is 10 ms, written out: a test that asked
 // the constant would move with it.
-TEST(WindowTimersTest, ShortPeriodsAreRaisedToTheShortest) {
+TEST(WindowTimers, ShortPeriodsAreRaisedToTheShortest) {
   const struct {
     unsigned period;
     int until;
@@ -35,7 +35,7 @@ TEST(WindowTimersTest, ShortPeriodsAreRaisedToTheShortest) {
   }
 }
 
-TEST(WindowTimersTest, ALateTimerFiresOnceAndCountsItsNextPeriodFromNow) {
+TEST(WindowTimers, ALateTimerFiresOnceAndCountsItsNextPeriodFromNow) {
   WindowTimers timers;
   Timers_Set(timers, 5, 50, 0);
   EXPECT_EQ(Timers_Until(timers, 20), 30);
@@ -47,7 +47,7 @@ TEST(WindowTimersTest, ALateTimerFiresOnceAndCountsItsNextPeriodFromNow) {
   EXPECT_EQ(Timers_Until(timers, 1000), -1);
 }
 
-TEST(WindowTimersTest, TheTickCountWrapping) {
+TEST(WindowTimers, TheTickCountWrapping) {
   WindowTimers timers;
   Timers_Set(timers, 1, 50, 0xFFFFFFF0u);
   EXPECT_EQ(Timers_TakeDue(timers, 0xFFFFFFFFu), 0u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/option_table.h"
 #include "platform/wayland/launch_options.h"
 
 namespace {
@@ -40,16 +41,28 @@ TEST(WaylandLaunchOptions, DrawingRunTakesOutputIdleSettingsAndRate) {
   LaunchOptions o = Parse({"/s", "--output", "DP-2", "--detail", "maximum", "--no-landscape", "--gamma=12", "-fps"});
   ASSERT_EQ(o.mode, LaunchMode::FullScreen) << o.error;
   EXPECT_EQ(o.output, "DP-2");
-  EXPECT_EQ(o.settings.detail, 4);
-  EXPECT_EQ(o.settings.land, 0);
-  EXPECT_EQ(o.settings.gamma, 12);
-  EXPECT_EQ(o.settings.half, -1) << "a setting not given must stay the file's";
-  EXPECT_TRUE(o.fps);
+  EXPECT_EQ(o.run.settings.detail, 4);
+  EXPECT_EQ(o.run.settings.land, 0);
+  EXPECT_EQ(o.run.settings.gamma, 12);
+  EXPECT_EQ(o.run.settings.half, -1) << "a setting not given must stay the file's";
+  EXPECT_TRUE(o.run.fps);
 
   o = Parse({"--idle", "86400", "--output=HDMI-A-1"});
   ASSERT_EQ(o.mode, LaunchMode::Idle) << o.error;
   EXPECT_EQ(o.idleSeconds, 86400);
   EXPECT_EQ(o.output, "HDMI-A-1");
+}
+
+// Each row of korvella-wayland's in the option table is handled: a run
+// given it with its example is no unknown option.
+TEST(WaylandLaunchOptions, EveryRowOfTheTableIsHandled) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& row = kOptionTable[k];
+    if (!(row.programs & kProgramWayland)) continue;
+    SCOPED_TRACE(row.spelling);
+    LaunchOptions o = row.example ? Parse({"/s", row.spelling, row.example}) : Parse({"/s", row.spelling});
+    EXPECT_EQ(o.error.find("unknown option"), std::string::npos) << o.error;
+  }
 }
 
 struct ErrorCase {

@@ -1,10 +1,6 @@
 #include "wayland_harness.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <ftw.h>
-#include <grp.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,14 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <stb_image.h>
 
@@ -28,11 +22,6 @@ namespace {
 constexpr const char* kTestUser = "korvella-test";
 constexpr int kCompositorStartMs = 10000;
 constexpr int kGrimMs = 10000;
-
-std::uint32_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 TestAccount FindAccount() {
   TestAccount account;
@@ -62,15 +51,6 @@ TestAccount FindAccount() {
   return account;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return remove(path); }
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // P6 with maxval 255, as grim writes it.
 Screenshot ParsePpm(const std::string& data) {
   Screenshot shot;
@@ -83,10 +63,7 @@ Screenshot ParsePpm(const std::string& data) {
   const std::size_t size = static_cast<std::size_t>(width) * height * 3;
   const std::size_t offset = static_cast<std::size_t>(in.tellg());
   if (data.size() < offset + size) return shot;
-  shot.width = width;
-  shot.height = height;
-  shot.rgb.assign(data.begin() + offset, data.begin() + offset + size);
-  return shot;
+  return FromRgbBytes(width, height, reinterpret_cast<const std::uint8_t*>(data.data() + offset));
 }
 
 }  // namespace
@@ -97,167 +74,23 @@ const TestAccount& Account() {
 }
 
 bool RuntimeFolder::Make() {
-  char pattern[] = "/tmp/korvella-wayland-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  path = pattern;
+  if (!TempFolder::Make("korvella-wayland")) return false;
   const TestAccount& a = Account();
   return chmod(path.c_str(), 0700) == 0 && chown(path.c_str(), a.uid, a.gid) == 0;
 }
 
-RuntimeFolder::~RuntimeFolder() {
-  if (!path.empty()) nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-std::uint32_t Screenshot::At(int x, int y) const {
-  const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-  return (p[0] << 16) | (p[1] << 8) | p[2];
-}
-
-int Screenshot::CountColoured(int top) const {
-  int count = 0;
-  for (int y = top; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-      count += !(p[0] == p[1] && p[1] == p[2]);
-    }
-  return count;
-}
-
-int Screenshot::CountOtherThan(std::uint32_t colour) const {
-  int count = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) count += At(x, y) != colour;
-  return count;
-}
-
-int Screenshot::CountDifferent(const Screenshot& other) const {
-  if (width != other.width || height != other.height) return width * height;
-  int count = 0;
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-    count += rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2];
-  return count;
-}
-
-int Screenshot::CountMixedBlocks(int top) const {
-  int mixed = 0;
-  for (int y = top; y + 1 < height; y += 2)
-    for (int x = 0; x + 1 < width; x += 2) {
-      const std::uint32_t c = At(x, y);
-      mixed += At(x + 1, y) != c || At(x, y + 1) != c || At(x + 1, y + 1) != c;
-    }
-  return mixed;
-}
-
-int Screenshot::CountThinDetail() const {
-  constexpr int kStep = 64;
-  const auto brightness = [&](int x, int y) {
-    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return std::max({p[0], p[1], p[2]});
-  };
-  int count = 0;
-  for (int y = 1; y + 1 < height; ++y)
-    for (int x = 1; x + 1 < width; ++x) {
-      const int b = brightness(x, y);
-      count += (b - brightness(x - 1, y) > kStep && b - brightness(x + 1, y) > kStep) ||
-               (b - brightness(x, y - 1) > kStep && b - brightness(x, y + 1) > kStep);
-    }
-  return count;
-}
-
 bool ChildProcess::Start(const std::vector<std::string>& args, const RuntimeFolder& folder,
                          const std::map<std::string, std::string>& environment, bool pipes) {
-  Reset();
-  static int serial = 0;
-  stderrPath = folder.path + "/stderr-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-  int in[2] = {-1, -1}, out[2] = {-1, -1};
-  if (pipes && (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)) return false;
-  std::vector<std::string> env;
-  for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
-  std::vector<char*> argv, envp;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
   const TestAccount& account = Account();
-  pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    setpgid(0, 0);  // so a terminal's signals reach only the test
-    int err = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err >= 0) dup2(err, 2);
-    int null = open("/dev/null", O_RDWR);
-    int outFile = stdoutPath.empty() ? null : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(pipes ? in[0] : null, 0);
-    dup2(pipes ? out[1] : outFile, 1);
-    if (err >= 0 && account.switchUser && fchown(err, account.uid, account.gid) != 0) _exit(126);
-    if (account.switchUser &&
-        (setgroups(0, nullptr) != 0 || setgid(account.gid) != 0 || setuid(account.uid) != 0))
-      _exit(126);
-    if (chdir(folder.path.c_str()) != 0) _exit(126);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  if (pipes) {
-    close(in[0]);
-    close(out[1]);
-    stdinFd = in[1];
-    stdoutFd = out[0];
-  }
-  return true;
-}
-
-bool ChildProcess::WaitExit(int timeoutMs) {
-  if (pid < 0) return exited;
-  const std::uint32_t start = NowMs();
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      exited = true;
-      pid = -1;
-      return true;
-    }
-    if (static_cast<int>(NowMs() - start) >= timeoutMs) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-bool ChildProcess::Running() { return pid > 0 && !WaitExit(0); }
-
-void ChildProcess::Signal(int number) {
-  if (pid > 0) kill(pid, number);
-}
-
-std::string ChildProcess::Stderr() const { return ReadWhole(stderrPath); }
-
-std::string ChildProcess::ReadLine(int timeoutMs) {
-  std::string line;
-  const std::uint32_t start = NowMs();
-  while (stdoutFd >= 0) {
-    const int left = timeoutMs - static_cast<int>(NowMs() - start);
-    pollfd fd = {stdoutFd, POLLIN, 0};
-    if (left <= 0 || poll(&fd, 1, left) <= 0) return "";
-    char c = 0;
-    if (read(stdoutFd, &c, 1) != 1) return "";
-    if (c == '\n') return line;
-    line += c;
-  }
-  return line;
-}
-
-void ChildProcess::Reset() {
-  if (pid > 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  pid = -1;
-  exited = false;
-  status = 0;
-  if (stdinFd >= 0) close(stdinFd);
-  if (stdoutFd >= 0) close(stdoutFd);
-  stdinFd = stdoutFd = -1;
+  ChildSetup setup;
+  setup.environment = environment;
+  setup.folder = folder.path;
+  setup.switchUser = account.switchUser;
+  setup.uid = account.uid;
+  setup.gid = account.gid;
+  setup.ownGroup = true;
+  setup.pipes = pipes;
+  return Subprocess::Start(args, setup);
 }
 
 // A session bus with no service folders: nothing is started on demand.
@@ -416,7 +249,7 @@ bool Compositor::Swaymsg(const std::vector<std::string>& args, std::string* outp
   run.stdoutPath = folder.path + "/swaymsg-" + std::to_string(++serial);
   const bool ok = run.Start(command, folder, ClientEnvironment()) && run.WaitExit(5000) && WIFEXITED(run.status) &&
                   WEXITSTATUS(run.status) == 0;
-  if (output) *output = ReadWhole(run.stdoutPath);
+  if (output) *output = ReadFile(run.stdoutPath);
   unlink(run.stdoutPath.c_str());
   return ok;
 }
@@ -442,9 +275,7 @@ Screenshot GrabWeston(const Compositor& c) {
   unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
   unlink(png.c_str());
   if (!pixels) return shot;
-  shot.width = width;
-  shot.height = height;
-  shot.rgb.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 3);
+  shot = FromRgbBytes(width, height, pixels);
   stbi_image_free(pixels);
   return shot;
 }
@@ -470,7 +301,7 @@ Screenshot Compositor::Grab(const std::string& output) const {
   Screenshot shot;
   if (grim.Start(args, folder, ClientEnvironment()) && grim.WaitExit(kGrimMs) && WIFEXITED(grim.status) &&
       WEXITSTATUS(grim.status) == 0)
-    shot = ParsePpm(ReadWhole(path));
+    shot = ParsePpm(ReadFile(path));
   unlink(path.c_str());
   return shot;
 }
@@ -521,27 +352,6 @@ bool VirtualInput::Send(const std::string& command) {
   return process.ReadLine(kStartMs) == "ok";
 }
 
-bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
-  const std::uint32_t start = NowMs();
-  for (;;) {
-    if (done()) return true;
-    if (static_cast<int>(NowMs() - start) >= timeoutMs) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-::testing::AssertionResult ExitedWith(int status, int code) {
-  if (WIFEXITED(status) && WEXITSTATUS(status) == code) return ::testing::AssertionSuccess();
-  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(status);
-  return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
-}
-
-::testing::AssertionResult EndedBySignal(int status, int number) {
-  if (WIFSIGNALED(status) && WTERMSIG(status) == number) return ::testing::AssertionSuccess();
-  if (WIFEXITED(status)) return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(status);
-  return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
-}
-
 namespace {
 
 // The mean brightness (the largest channel) of each cell of a grid.
@@ -550,9 +360,9 @@ std::vector<double> CellBrightness(const Screenshot& shot) {
   std::vector<double> sum(kGridX * kGridY, 0.0), count(kGridX * kGridY, 0.0);
   for (int y = kTextBottom; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x) {
-      const std::uint8_t* p = &shot.rgb[(static_cast<std::size_t>(y) * shot.width + x) * 3];
+      const std::uint32_t c = shot.At(x, y);
       const int cell = (y - kTextBottom) * kGridY / (shot.height - kTextBottom) * kGridX + x * kGridX / shot.width;
-      sum[cell] += std::max({p[0], p[1], p[2]});
+      sum[cell] += std::max({(c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff});
       count[cell] += 1;
     }
   for (std::size_t i = 0; i < sum.size(); ++i) sum[i] /= std::max(count[i], 1.0);
@@ -577,43 +387,6 @@ double SkyLikeness(const Screenshot& a, const Screenshot& b) {
     varY += (y[i] - meanY) * (y[i] - meanY);
   }
   return varX > 0 && varY > 0 ? cov / std::sqrt(varX * varY) : 0;
-}
-
-namespace {
-
-// A process's state and parent from /proc/PID/stat; false when it is gone.
-bool ReadStat(pid_t pid, char* state, pid_t* parent) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(in, text)) return false;
-  const std::size_t close = text.rfind(')');  // the command name may hold anything
-  if (close == std::string::npos) return false;
-  int ppid = 0;
-  if (std::sscanf(text.c_str() + close + 1, " %c %d", state, &ppid) != 2) return false;
-  *parent = ppid;
-  return true;
-}
-
-}  // namespace
-
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  DIR* dir = opendir("/proc");
-  if (!dir) return children;
-  while (dirent* e = readdir(dir)) {
-    const pid_t pid = std::atoi(e->d_name);
-    char state = 0;
-    pid_t ppid = 0;
-    if (pid > 0 && ReadStat(pid, &state, &ppid) && ppid == parent && state != 'Z') children.push_back(pid);
-  }
-  closedir(dir);
-  return children;
-}
-
-bool Ended(pid_t pid) {
-  char state = 0;
-  pid_t parent = 0;
-  return !ReadStat(pid, &state, &parent) || state == 'Z' || state == 'X';
 }
 
 int LineCount(const std::string& text) {

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/poll.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 // Who runs the compositor and the clients: the test's own unprivileged
 // account when the tests run as root (sway refuses root), otherwise the
@@ -27,52 +31,16 @@ const TestAccount& Account();
 
 // A folder of mode 0700 that the account owns: XDG_RUNTIME_DIR, the
 // settings folder, the screenshots. Removed with its contents.
-struct RuntimeFolder {
-  std::string path;
+struct RuntimeFolder : TempFolder {
   bool Make();
-  ~RuntimeFolder();
 };
 
-struct Screenshot {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row 0 at the top
-  std::uint32_t At(int x, int y) const;  // 0xRRGGBB
-  // Pixels below `top` whose channels are not all equal: fireworks, not the
-  // white rate text, black or the compositor's grey.
-  int CountColoured(int top = 0) const;
-  int CountOtherThan(std::uint32_t colour) const;  // 0xRRGGBB
-  int CountNotBlack() const { return CountOtherThan(0); }
-  int CountDifferent(const Screenshot& other) const;  // pixels that differ; all when the sizes do
-  // Aligned 2 x 2 blocks below `top` whose pixels are not all one colour:
-  // none in a picture drawn at half the size and scaled up.
-  int CountMixedBlocks(int top) const;
-  // Pixels brighter by more than a quarter than both their left and right
-  // neighbours, or both those above and below: detail one pixel wide (the
-  // rate text's strokes), which a picture drawn at half the size and
-  // doubled has none of, even where the compositor smooths the doubling
-  // (KWin).
-  int CountThinDetail() const;
-};
-
-struct ChildProcess {
-  pid_t pid = -1;
-  int status = 0;
-  bool exited = false;
-  std::string stderrPath;
-  std::string stdoutPath;  // set before Start: stdout goes there (without pipes)
-  int stdinFd = -1, stdoutFd = -1;  // with pipes: ours to write and read
-
-  // Runs args as the account in folder, with only the given environment.
+// A child of the compositor's session, as the account.
+struct ChildProcess : Subprocess {
+  // Runs args as the account in folder, with only the given environment;
+  // with pipes, its stdin and stdout are ours (stdinFd, stdoutFd).
   bool Start(const std::vector<std::string>& args, const RuntimeFolder& folder,
              const std::map<std::string, std::string>& environment, bool pipes = false);
-  bool WaitExit(int timeoutMs);  // true once it has ended; status holds the wait status
-  bool Running();
-  void Signal(int number);
-  std::string Stderr() const;
-  // One line from its stdout (without the newline); empty on timeout or end.
-  std::string ReadLine(int timeoutMs);
-  void Reset();  // kills it by its pid if still running, forgets it
-  ~ChildProcess() { Reset(); }
 };
 
 // mutter is GNOME's compositor alone; gnome-shell is GNOME's desktop on it.
@@ -146,23 +114,11 @@ struct VirtualInput {
   const Compositor* xdotoolFor = nullptr;  // weston: each command is an xdotool run
 };
 
-bool PollUntil(const std::function<bool()>& done, int timeoutMs);
-
-// The wait status of a run that ended by itself with this exit code, or by
-// this signal after its teardown.
-::testing::AssertionResult ExitedWith(int status, int code);
-::testing::AssertionResult EndedBySignal(int status, int number);
-
 // How alike two pictures' skies are, whatever their sizes: the correlation
 // (-1 to 1) of the brightness of a 16 x 12 grid over each, below the rate
 // text; 0 when either is even. One scene drawn on two outputs gave 0.87 to
 // 1 in pictures taken one after the other, two scenes -0.1 to 0.5.
 double SkyLikeness(const Screenshot& a, const Screenshot& b);
-
-// The processes whose parent is `parent` (a group's shows).
-std::vector<pid_t> ChildrenOf(pid_t parent);
-// The process has ended (gone, or a zombie nobody has reaped yet).
-bool Ended(pid_t pid);
 
 // Lines in a text (a trailing newline ends the last one).
 int LineCount(const std::string& text);

@@ -66,8 +66,8 @@ TEST_F(WestonOutputs, AShowOnEachAndAKeyEndsBoth) {
     part.width = shot.width / 2;
     part.height = shot.height;
     for (int y = 0; y < shot.height; ++y) {
-      const auto row = shot.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * shot.width + which * part.width) * 3;
-      part.rgb.insert(part.rgb.end(), row, row + part.width * 3);
+      const auto row = shot.rgb.begin() + static_cast<std::ptrdiff_t>(y) * shot.width + which * part.width;
+      part.rgb.insert(part.rgb.end(), row, row + part.width);
     }
     return part;
   };

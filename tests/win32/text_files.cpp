@@ -3,15 +3,6 @@
 #include <windows.h>
 
 #include <fstream>
-#include <sstream>
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<none>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteText(const std::string& path, const std::string& text) {
   const std::size_t slash = path.find_last_of("\\/");

@@ -64,7 +64,7 @@ int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsig
   return n;
 }
 
-class TwoMonitorsTest : public ::testing::Test {
+class WineMonitors : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveFile(UserSettingsPath());
@@ -84,7 +84,7 @@ class TwoMonitorsTest : public ::testing::Test {
   SaverProcess saver_;
 };
 
-TEST_F(TwoMonitorsTest, FireworksOnThePrimaryTheOtherBlackAndAClickThereEndsIt) {
+TEST_F(WineMonitors, FireworksOnThePrimaryTheOtherBlackAndAClickThereEndsIt) {
   // The pointer rests on the other monitor from the start, so that the click
   // needs no move (a move alone would end the saver).
   const POINT click{(other_.left + other_.right) / 2, (other_.top + other_.bottom) / 2};

@@ -19,7 +19,7 @@ constexpr DWORD kStartMs = 30000;
 constexpr DWORD kExitMs = 15000;
 
 // Each test starts from no settings file anywhere.
-class WineSaverTest : public ::testing::Test {
+class WineSaver : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveFile(UserSettingsPath());
@@ -35,13 +35,13 @@ class WineSaverTest : public ::testing::Test {
 
 // ---- Full screen ------------------------------------------------------------
 
-class FullScreenTest : public WineSaverTest {
+class FullScreen : public WineSaver {
  protected:
   // Every saver starts with the pointer resting where wine and the X server
   // both have it: the moves of an earlier test would otherwise leave them
   // apart, and the next saver close on a move nobody made.
   void SetUp() override {
-    WineSaverTest::SetUp();
+    WineSaver::SetUp();
     ASSERT_TRUE(ParkPointer(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, kExitMs))
         << "the X pointer did not follow wine's";
   }
@@ -80,7 +80,7 @@ class FullScreenTest : public WineSaverTest {
   POINT start_{};
 };
 
-TEST_F(FullScreenTest, ShowsFireworksAndAKeyEndsItWithStatusZero) {
+TEST_F(FullScreen, ShowsFireworksAndAKeyEndsItWithStatusZero) {
   StartShowingFireworks();
   PressKey(VK_SPACE);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
@@ -91,7 +91,7 @@ TEST_F(FullScreenTest, ShowsFireworksAndAKeyEndsItWithStatusZero) {
 // 100 frames). Pressed 0.3 s after the window shows, it is handled within a
 // frame or so, measured by the saver's own pace so that a busy machine does
 // not change the verdict.
-TEST_F(FullScreenTest, AKeyFromTheWindowSystemIsHandledAtOnce) {
+TEST_F(FullScreen, AKeyFromTheWindowSystemIsHandledAtOnce) {
   saver_ = StartSaver("/s", true);
   ASSERT_TRUE(saver_.started);
   window_ = WaitForWindowOfClass(saver_, kSaverClass, kStartMs);
@@ -119,7 +119,7 @@ TEST_F(FullScreenTest, AKeyFromTheWindowSystemIsHandledAtOnce) {
   EXPECT_LE(framesAfterKey, 10.0) << log;
 }
 
-TEST_F(FullScreenTest, AJiggleKeepsItRunningAndALargeMoveEndsIt) {
+TEST_F(FullScreen, AJiggleKeepsItRunningAndALargeMoveEndsIt) {
   StartShowingFireworks();
   MovePointerTo(start_.x + 2, start_.y - 2);
   // Nothing should come of it: the saver is still there a while later.
@@ -132,7 +132,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST_F(FullScreenTest, AnotherWindowTakingTheFocusEndsIt) {
+TEST_F(FullScreen, AnotherWindowTakingTheFocusEndsIt) {
   StartShowingFireworks();
   WNDCLASSA plain{};
   plain.lpfnWndProc = PlainProc;
@@ -165,9 +165,9 @@ struct SettlingCase {
   bool key;      // ended by a key, else by a large move
 };
 
-class FocusSettlingTest : public FullScreenTest, public ::testing::WithParamInterface<SettlingCase> {};
+class FocusSettling : public FullScreen, public ::testing::WithParamInterface<SettlingCase> {};
 
-TEST_P(FocusSettlingTest, KeepsItRunning) {
+TEST_P(FocusSettling, KeepsItRunning) {
   StartShowingFireworks();
   HWND hidden = nullptr;
   if (GetParam().desktop) {
@@ -199,7 +199,7 @@ TEST_P(FocusSettlingTest, KeepsItRunning) {
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Focus, FocusSettlingTest,
+INSTANTIATE_TEST_SUITE_P(Focus, FocusSettling,
                          ::testing::Values(SettlingCase{"ToTheDesktop", true, false},
                                            SettlingCase{"ToAHiddenWindow", false, false},
                                            SettlingCase{"ToTheDesktopThenAKey", true, true},
@@ -213,21 +213,21 @@ struct BadLine {
   const char* arguments;
 };
 
-class BadCommandLineTest : public WineSaverTest, public ::testing::WithParamInterface<BadLine> {};
+class BadCommandLine : public WineSaver, public ::testing::WithParamInterface<BadLine> {};
 
-TEST_P(BadCommandLineTest, EndsWithStatusTwo) {
+TEST_P(BadCommandLine, EndsWithStatusTwo) {
   saver_ = StartSaver(GetParam().arguments);
   ASSERT_TRUE(saver_.started);
   EXPECT_EQ(WaitForExit(saver_, kStartMs), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLineTest,
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine,
                          ::testing::Values(BadLine{"PreviewWithoutWindow", "/p"},
                                            BadLine{"PreviewOfNoWindow", "/p 4242"},
                                            BadLine{"UnknownMode", "/x"}),
                          [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
-TEST_F(WineSaverTest, PasswordChangeIsOneMessageBox) {
+TEST_F(WineSaver, PasswordChangeIsOneMessageBox) {
   saver_ = StartSaver("/a");
   ASSERT_TRUE(saver_.started);
   HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
@@ -277,7 +277,7 @@ TEST(SaverFile, CarriesItsVersionInformation) {
 
 // ---- The settings dialog ----------------------------------------------------
 
-class DialogTest : public WineSaverTest {
+class Dialog : public WineSaver {
  protected:
   void OpenDialog(const char* arguments = "/c") {
     saver_ = StartSaver(arguments);
@@ -297,7 +297,7 @@ class DialogTest : public WineSaverTest {
   HWND dialog_ = nullptr;
 };
 
-TEST_F(DialogTest, ShowsTheDefaultsAndOkWritesTheFourKeys) {
+TEST_F(Dialog, ShowsTheDefaultsAndOkWritesTheFourKeys) {
   OpenDialog();
   EXPECT_TRUE(Checked(1003));  // MID
   EXPECT_FALSE(Checked(1002));
@@ -312,7 +312,7 @@ TEST_F(DialogTest, ShowsTheDefaultsAndOkWritesTheFourKeys) {
   EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=3\r\nhalf=0\r\ngamma=13\r\nland=1\r\n");
 }
 
-TEST_F(DialogTest, RadioButtonsAreOneGroup) {
+TEST_F(Dialog, RadioButtonsAreOneGroup) {
   OpenDialog();
   Click(1019);  // MAXIMUM
   Click(1004);  // LOW
@@ -332,7 +332,7 @@ struct KeyboardCase {
   int down[4];
 };
 
-class DialogKeyboardTest : public DialogTest, public ::testing::WithParamInterface<KeyboardCase> {
+class DialogKeyboard : public Dialog, public ::testing::WithParamInterface<KeyboardCase> {
  protected:
   // Waits up to 5 s for the focus to reach the control.
   bool FocusReaches(int id) const {
@@ -342,7 +342,7 @@ class DialogKeyboardTest : public DialogTest, public ::testing::WithParamInterfa
   }
 };
 
-TEST_P(DialogKeyboardTest, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
+TEST_P(DialogKeyboard, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
   const KeyboardCase& c = GetParam();
   if (c.file) WriteText(UserSettingsPath(), c.file);
   OpenDialog();
@@ -377,12 +377,12 @@ TEST_P(DialogKeyboardTest, ArrowsGoRoundTheDetailButtonsAndTabLeavesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Start, DialogKeyboardTest,
+    Start, DialogKeyboard,
     ::testing::Values(KeyboardCase{"Mid", nullptr, 1003, {1004, 1019, 1002, 1003}},
                       KeyboardCase{"Maximum", "[param]\ndetail=4\n", 1019, {1002, 1003, 1004, 1019}}),
     [](const ::testing::TestParamInfo<KeyboardCase>& info) { return info.param.name; });
 
-TEST_F(DialogTest, EscapeAndEnterDoNotCloseIt) {
+TEST_F(Dialog, EscapeAndEnterDoNotCloseIt) {
   OpenDialog();
   PostKey(1003, VK_ESCAPE);
   PostKey(1003, VK_RETURN);
@@ -398,9 +398,9 @@ struct LeaveCase {
   bool closeBox;  // else Cancel
 };
 
-class DialogLeaveTest : public DialogTest, public ::testing::WithParamInterface<LeaveCase> {};
+class DialogLeave : public Dialog, public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(DialogLeaveTest, LeavesTheFileAsItWas) {
+TEST_P(DialogLeave, LeavesTheFileAsItWas) {
   const std::string before = "; mine\n[param]\ndetail=4\ngamma=7\n";
   WriteText(UserSettingsPath(), before);
   OpenDialog();
@@ -416,13 +416,13 @@ TEST_P(DialogLeaveTest, LeavesTheFileAsItWas) {
   EXPECT_EQ(ReadText(UserSettingsPath()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, DialogLeaveTest,
+INSTANTIATE_TEST_SUITE_P(Ways, DialogLeave,
                          ::testing::Values(LeaveCase{"Cancel", false}, LeaveCase{"CloseBox", true}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
 // A save that fails says so in one box over the dialog, which stays open to
 // try again or cancel; nothing of the user's is replaced.
-TEST_F(DialogTest, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
+TEST_F(Dialog, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
   // A plain file where the settings folder belongs: the save cannot make it.
   const std::string path = UserSettingsPath();
   const std::string folder = path.substr(0, path.rfind('\\'));
@@ -444,7 +444,7 @@ TEST_F(DialogTest, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
 
 // The box shows the path as it is named, letters beyond ASCII and all: the
 // user's AppData folder is moved, for this test, to a folder named so.
-TEST_F(DialogTest, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
+TEST_F(Dialog, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
   const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key), ERROR_SUCCESS);
@@ -479,7 +479,7 @@ TEST_F(DialogTest, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }
 
-TEST_F(DialogTest, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
+TEST_F(Dialog, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
   WriteText(WindowsSettingsPath(), "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
   OpenDialog();
   EXPECT_TRUE(Checked(1004));  // LOW
@@ -494,7 +494,7 @@ TEST_F(DialogTest, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
             "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
 }
 
-TEST_F(DialogTest, TheUsersFileWinsOverTheWindowsFolders) {
+TEST_F(Dialog, TheUsersFileWinsOverTheWindowsFolders) {
   WriteText(WindowsSettingsPath(), "[param]\ndetail=1\n");
   WriteText(UserSettingsPath(), "[param]\ndetail=3\n");
   OpenDialog("/c:0");
@@ -503,7 +503,7 @@ TEST_F(DialogTest, TheUsersFileWinsOverTheWindowsFolders) {
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
 }
 
-TEST_F(DialogTest, ValuesAreReadByTheDecimalRule) {
+TEST_F(Dialog, ValuesAreReadByTheDecimalRule) {
   // The platform's own reader would take "12abc" as 12 and "abc" as 0.
   WriteText(UserSettingsPath(), "[param]\ndetail=3x\ngamma=12abc\nland=abc\n");
   OpenDialog();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/posix/option_table.h"
 #include "platform/posix/setting_options.h"
 
 namespace {
@@ -109,14 +110,27 @@ TEST(LaunchOptions, RejectsWithOneLineNamingTheFault) {
 TEST(LaunchOptions, SettingsAndTheRateTextGoIntoTheRun) {
   LaunchOptions o = Parse({"--root", "-detail", "low", "--landscape", "--half", "--no-half", "--gamma", "7", "-fps"});
   ASSERT_EQ(o.mode, LaunchMode::Daemon) << o.error;
-  EXPECT_EQ(o.settings.detail, 1);
-  EXPECT_EQ(o.settings.land, 1);
-  EXPECT_EQ(o.settings.half, 0);  // the last one given wins
-  EXPECT_EQ(o.settings.gamma, 7);
-  EXPECT_TRUE(o.fps);
+  EXPECT_EQ(o.run.settings.detail, 1);
+  EXPECT_EQ(o.run.settings.land, 1);
+  EXPECT_EQ(o.run.settings.half, 0);  // the last one given wins
+  EXPECT_EQ(o.run.settings.gamma, 7);
+  EXPECT_TRUE(o.run.fps);
   LaunchOptions plain = Parse({"--root"});
-  EXPECT_FALSE(AnySettingOverridden(plain.settings));
-  EXPECT_FALSE(plain.fps);
+  EXPECT_FALSE(AnySettingOverridden(plain.run.settings));
+  EXPECT_FALSE(plain.run.fps);
+}
+
+// Each of korvella's rows in the option table has its handler here: none of
+// them, given its example, is an unknown option.
+TEST(LaunchOptions, EveryRowOfTheTableIsHandled) {
+  for (int k = 0; k < kOptionCount; ++k) {
+    const OptionSpec& row = kOptionTable[k];
+    if (!(row.programs & kProgramX11)) continue;
+    std::vector<const char*> args = {row.spelling};
+    if (row.example) args.push_back(row.example);
+    const LaunchOptions o = Parse(args);
+    EXPECT_EQ(o.error.find("unknown option"), std::string::npos) << row.spelling << ": " << o.error;
+  }
 }
 
 TEST(LaunchOptions, GeometryIsXsForm) {

@@ -47,7 +47,7 @@ const ControlRow kControls[] = {
     {-1, "Static", SS_BITMAP, nullptr, 3, 3, 146, 85},
 };
 
-class DialogResourceTest : public ::testing::Test {
+class DialogResource : public ::testing::Test {
  protected:
   void SetUp() override {
     char base[MAX_PATH];
@@ -68,7 +68,7 @@ class DialogResourceTest : public ::testing::Test {
   HWND dialog_ = nullptr;
 };
 
-TEST_F(DialogResourceTest, CaptionStyleAndSize) {
+TEST_F(DialogResource, CaptionStyleAndSize) {
   char caption[64] = {};
   GetWindowTextA(dialog_, caption, sizeof caption);
   EXPECT_STREQ(caption, "KORVELLA v1.62 (OPENGL)");
@@ -84,7 +84,7 @@ TEST_F(DialogResourceTest, CaptionStyleAndSize) {
   EXPECT_EQ(client.bottom, size.bottom);
 }
 
-TEST_F(DialogResourceTest, ControlsInCreationOrder) {
+TEST_F(DialogResource, ControlsInCreationOrder) {
   std::vector<HWND> children;
   for (HWND c = GetWindow(dialog_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
   ASSERT_EQ(children.size(), sizeof kControls / sizeof kControls[0]);
@@ -128,7 +128,7 @@ TEST_F(DialogResourceTest, ControlsInCreationOrder) {
   EXPECT_EQ(info.bmHeight, 96);
 }
 
-TEST_F(DialogResourceTest, OpensOnTheDefaults) {
+TEST_F(DialogResource, OpensOnTheDefaults) {
   EXPECT_EQ(IsDlgButtonChecked(dialog_, 1003), BST_CHECKED);
   for (int id : {1002, 1004, 1019, 1040, 1030}) EXPECT_EQ(IsDlgButtonChecked(dialog_, id), BST_UNCHECKED) << id;
   EXPECT_EQ(SendDlgItemMessageA(dialog_, 1042, TBM_GETRANGEMIN, 0, 0), 5);
@@ -136,7 +136,7 @@ TEST_F(DialogResourceTest, OpensOnTheDefaults) {
   EXPECT_EQ(SendDlgItemMessageA(dialog_, 1042, TBM_GETPOS, 0, 0), 10);
 }
 
-TEST_F(DialogResourceTest, DefaultChecksMidAndKeepsHalfSize) {
+TEST_F(DialogResource, DefaultChecksMidAndKeepsHalfSize) {
   CheckDlgButton(dialog_, 1002, BST_CHECKED);
   CheckDlgButton(dialog_, 1003, BST_UNCHECKED);
   CheckDlgButton(dialog_, 1040, BST_CHECKED);

@@ -18,9 +18,9 @@ struct BitmapCase {
   int id, width, height;
 };
 
-class ModuleBitmapTest : public ::testing::TestWithParam<BitmapCase> {};
+class ModuleBitmap : public ::testing::TestWithParam<BitmapCase> {};
 
-TEST_P(ModuleBitmapTest, ReadsAsTheFileDoes) {
+TEST_P(ModuleBitmap, ReadsAsTheFileDoes) {
   const BitmapCase& c = GetParam();
   const std::string file = std::string(KORVELLA_RESOURCES) + "/" + std::to_string(c.id) + ".bmp";
   int w = 0, h = 0, channels = 0;
@@ -57,7 +57,7 @@ TEST_P(ModuleBitmapTest, ReadsAsTheFileDoes) {
   stbi_image_free(expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ModuleBitmapTest,
+INSTANTIATE_TEST_SUITE_P(Resources, ModuleBitmap,
                          ::testing::Values(BitmapCase{IDB_PREVIEW, 100, 100}, BitmapCase{IDB_TITLE, 192, 96},
                                            BitmapCase{IDB_GLOW, 64, 64}, BitmapCase{IDB_BIG_GLOW, 128, 128},
                                            BitmapCase{IDB_RING, 128, 128}, BitmapCase{IDB_GROUND, 64, 64},

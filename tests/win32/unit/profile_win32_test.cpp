@@ -39,7 +39,7 @@ int EntriesIn(const std::string& folder) {
   return n;
 }
 
-class Win32ProfileTest : public ::testing::Test {
+class Win32Profile : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = MakeTempFolder();
@@ -67,7 +67,7 @@ class Win32ProfileTest : public ::testing::Test {
   std::string root_, user_, windows_;
 };
 
-TEST_F(Win32ProfileTest, ValuesAreReadByTheDecimalRuleNotThePlatformsOwn) {
+TEST_F(Win32Profile, ValuesAreReadByTheDecimalRuleNotThePlatformsOwn) {
   struct Case {
     const char* text;
     int value;  // -99: missing
@@ -82,7 +82,7 @@ TEST_F(Win32ProfileTest, ValuesAreReadByTheDecimalRuleNotThePlatformsOwn) {
   }
 }
 
-TEST_F(Win32ProfileTest, TheWindowsFoldersFileIsReadOnlyWhileTheUserHasNone) {
+TEST_F(Win32Profile, TheWindowsFoldersFileIsReadOnlyWhileTheUserHasNone) {
   EXPECT_EQ(Read("detail"), -99);
   WriteText(WindowsFile(), "[param]\ndetail=3\ngamma=7\n");
   EXPECT_EQ(Read("detail"), 3);
@@ -93,7 +93,7 @@ TEST_F(Win32ProfileTest, TheWindowsFoldersFileIsReadOnlyWhileTheUserHasNone) {
   EXPECT_EQ(Read("gamma"), -99);  // the user's file is the whole truth once it exists
 }
 
-TEST_F(Win32ProfileTest, SavingWithNoFileCreatesTheUsersFolderAndFile) {
+TEST_F(Win32Profile, SavingWithNoFileCreatesTheUsersFolderAndFile) {
   SaveSettings();
   // A new file has Windows' own line ends.
   EXPECT_EQ(ReadText(UserFile()), "[param]\r\ndetail=2\r\nhalf=0\r\ngamma=10\r\nland=0\r\n");
@@ -101,7 +101,7 @@ TEST_F(Win32ProfileTest, SavingWithNoFileCreatesTheUsersFolderAndFile) {
   EXPECT_EQ(ReadText(WindowsFile()), "<none>");
 }
 
-TEST_F(Win32ProfileTest, TheFirstSaveCarriesTheWindowsFoldersOtherLinesOver) {
+TEST_F(Win32Profile, TheFirstSaveCarriesTheWindowsFoldersOtherLinesOver) {
   const std::string old = "; old install\r\n[param]\r\ngamma=30\r\n[other]\r\nx=1\r\n";
   WriteText(WindowsFile(), old);
   LoadSettings();
@@ -115,7 +115,7 @@ TEST_F(Win32ProfileTest, TheFirstSaveCarriesTheWindowsFoldersOtherLinesOver) {
 
 // Whatever its line ends (a lone CR from an old editor too), a file is read
 // line by line and keeps them when saved.
-TEST_F(Win32ProfileTest, ASaveReplacesOnlyItsKeysAndKeepsTheLineEnds) {
+TEST_F(Win32Profile, ASaveReplacesOnlyItsKeysAndKeepsTheLineEnds) {
   CreateDirectoryA((root_ + "\\AppData").c_str(), nullptr);
   CreateDirectoryA(user_.c_str(), nullptr);
   for (const std::string eol : {"\n", "\r", "\r\n"}) {
@@ -137,13 +137,13 @@ TEST_F(Win32ProfileTest, ASaveReplacesOnlyItsKeysAndKeepsTheLineEnds) {
   }
 }
 
-TEST_F(Win32ProfileTest, AnEntryThatWouldSplitIntoLinesIsRefused) {
+TEST_F(Win32Profile, AnEntryThatWouldSplitIntoLinesIsRefused) {
   EXPECT_FALSE(Prof_WriteString("param", "gamma", "1\r\n[x]", "Kvconfig.ini"));
   EXPECT_FALSE(Prof_WriteString("param", "a=b", "1", "Kvconfig.ini"));
   EXPECT_EQ(ReadText(UserFile()), "<none>");
 }
 
-TEST_F(Win32ProfileTest, TheDefaultFoldersAreTheUsersAppDataAndTheWindowsDirectory) {
+TEST_F(Win32Profile, TheDefaultFoldersAreTheUsersAppDataAndTheWindowsDirectory) {
   Prof_SetFolder(nullptr, nullptr);
   char windows[MAX_PATH];
   GetWindowsDirectoryA(windows, MAX_PATH);

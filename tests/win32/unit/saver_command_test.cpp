@@ -11,9 +11,9 @@ struct CommandCase {
   std::uintptr_t window;
 };
 
-class SaverCommandTest : public ::testing::TestWithParam<CommandCase> {};
+class SaverCommandLine : public ::testing::TestWithParam<CommandCase> {};
 
-TEST_P(SaverCommandTest, Parses) {
+TEST_P(SaverCommandLine, Parses) {
   const CommandCase& c = GetParam();
   SaverCommand command;
   const char* error = "";
@@ -23,7 +23,7 @@ TEST_P(SaverCommandTest, Parses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, SaverCommandTest,
+    Lines, SaverCommandLine,
     ::testing::Values(CommandCase{"", SaverMode::Configure, 0},
                       CommandCase{"   ", SaverMode::Configure, 0},
                       CommandCase{nullptr, SaverMode::Configure, 0},
@@ -43,9 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"/a", SaverMode::ChangePassword, 0},
                       CommandCase{"/A:42", SaverMode::ChangePassword, 42}));
 
-class SaverCommandErrorTest : public ::testing::TestWithParam<const char*> {};
+class SaverCommandLineError : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(SaverCommandErrorTest, SaysWhatIsWrong) {
+TEST_P(SaverCommandLineError, SaysWhatIsWrong) {
   SaverCommand command;
   const char* error = nullptr;
   EXPECT_FALSE(ParseSaverCommand(GetParam(), &command, &error)) << GetParam();
@@ -53,7 +53,7 @@ TEST_P(SaverCommandErrorTest, SaysWhatIsWrong) {
   EXPECT_NE(std::string(error), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SaverCommandErrorTest,
+INSTANTIATE_TEST_SUITE_P(Lines, SaverCommandLineError,
                          ::testing::Values("/p", "/p:", "/p 0", "/p abc", "/p 12abc", "/c 0x10",
                                            "/p 18446744073709551617", "/x", "/screen", "s",
                                            "/s 12 13"));

@@ -4,12 +4,12 @@
 // before the swap.
 #include <windows.h>
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/host.h"
+#include "render/gl.h"
 #include "screen_capture.h"
 
 namespace {
@@ -18,7 +18,7 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class WglWindowTest : public ::testing::Test {
+class WglWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     WNDCLASSA windowClass{};
@@ -67,7 +67,7 @@ class WglWindowTest : public ::testing::Test {
   HostGLContext* context_ = nullptr;
 };
 
-TEST_F(WglWindowTest, QueuedTextShowsInThePresentedFrameOnly) {
+TEST_F(WglWindow, QueuedTextShowsInThePresentedFrameOnly) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   Dc_SetTextColor(dc_, 255, 255, 255);

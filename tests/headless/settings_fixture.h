@@ -6,26 +6,22 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
 #include "saver/settings.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 class SettingsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvella-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
+    ASSERT_TRUE(folder_.Make("korvella-settings"));
+    home_ = folder_.path;
     setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
     settings = Settings{};
   }
-  void TearDown() override {
-    std::remove(Path().c_str());
-    std::remove((home_ + "/korvella").c_str());
-    std::remove(home_.c_str());
-  }
+  void TearDown() override { folder_.Remove(); }
 
   std::string Path() const { return home_ + "/korvella/" + kSettingsFile; }
 
@@ -35,13 +31,7 @@ class SettingsFileTest : public ::testing::Test {
   }
 
   // The whole file, or "<none>" when it does not exist.
-  std::string ReadFile() const {
-    std::ifstream in(Path());
-    if (!in) return "<none>";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string ReadFile() const { return ::ReadFile(Path(), "<none>"); }
 
   // Where the line appears in the file (line ends of either kind), or npos.
   std::size_t Find(const std::string& line) const {
@@ -51,5 +41,6 @@ class SettingsFileTest : public ::testing::Test {
     return (text + "\n").find("\n" + line + "\n");
   }
 
+  TempFolder folder_;
   std::string home_;
 };

@@ -1,12 +1,12 @@
 #include <climits>
 
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 namespace {
 
-using SettingsTest = SettingsFileTest;
+using SettingsFile = SettingsFileTest;
 
-TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+TEST_F(SettingsFile, NoFileGivesTheDefaults) {
   settings = Settings{4, true, true, 3};
   LoadSettings();
   EXPECT_EQ(settings.detail, 2);
@@ -16,7 +16,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
   EXPECT_EQ(ReadFile(), "<none>");  // reading never creates the file
 }
 
-TEST_F(SettingsTest, StoredValuesAreClampedOrReducedAsRead) {
+TEST_F(SettingsFile, StoredValuesAreClampedOrReducedAsRead) {
   struct Case {
     const char* file;
     int detail;
@@ -43,7 +43,7 @@ TEST_F(SettingsTest, StoredValuesAreClampedOrReducedAsRead) {
   }
 }
 
-TEST_F(SettingsTest, SaveWritesTheFourKeysInOrder) {
+TEST_F(SettingsFile, SaveWritesTheFourKeysInOrder) {
   LoadSettings();
   SaveSettings();
   const std::size_t section = Find("[param]");
@@ -57,7 +57,7 @@ TEST_F(SettingsTest, SaveWritesTheFourKeysInOrder) {
   EXPECT_LT(gamma, land);
 }
 
-TEST_F(SettingsTest, DecimalTextRoundTrips) {
+TEST_F(SettingsFile, DecimalTextRoundTrips) {
   const int values[] = {0, 7, 15, 100, -1, -42, INT_MAX, INT_MIN};
   for (int value : values) {
     settings = Settings{3, true, false, value};
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, DecimalTextRoundTrips) {
 
 // A value the dialog does not offer is used as before, and said in one line
 // naming the file, the key and what is used instead.
-TEST_F(SettingsTest, ValuesTheDialogDoesNotOfferAreSaidOnceEach) {
+TEST_F(SettingsFile, ValuesTheDialogDoesNotOfferAreSaidOnceEach) {
   const struct {
     const char* file;
     const char* said;  // after "<program>: <path>: "; null: nothing

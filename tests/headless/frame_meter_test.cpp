@@ -16,7 +16,7 @@ namespace {
 void AdvanceTo(std::uint32_t tick) { Sys_Sleep(tick - Sys_Milliseconds()); }
 void Advance(std::uint32_t ms) { Sys_Sleep(ms); }
 
-class FrameMeterTest : public testing::Test {
+class FrameMeterTick : public testing::Test {
  protected:
   void SetUp() override { dc.kind = DcKind::Window; }
   // One frame: the clock moves by ms, then the meter ticks; the queue is
@@ -32,7 +32,7 @@ class FrameMeterTest : public testing::Test {
   FrameMeter meter;
 };
 
-TEST_F(FrameMeterTest, FirstTickReturnsDefaultStepAndDrawsNothing) {
+TEST_F(FrameMeterTick, FirstTickReturnsDefaultStepAndDrawsNothing) {
   EXPECT_FLOAT_EQ(Tick(meter, &dc), 0.033f);
   EXPECT_EQ(dc.text.count, 0);
   EXPECT_FALSE(dc.text.transparent);  // not even the colour or the mode
@@ -40,7 +40,7 @@ TEST_F(FrameMeterTest, FirstTickReturnsDefaultStepAndDrawsNothing) {
   EXPECT_FALSE(meter.textDrawn);
 }
 
-TEST_F(FrameMeterTest, StepIsTheTickDifferenceInSeconds) {
+TEST_F(FrameMeterTick, StepIsTheTickDifferenceInSeconds) {
   Tick(meter, &dc);
   EXPECT_EQ(Frame(0), 0.0f);  // two ticks within the same millisecond
   EXPECT_FLOAT_EQ(Frame(16), 0.016f);
@@ -48,7 +48,7 @@ TEST_F(FrameMeterTest, StepIsTheTickDifferenceInSeconds) {
   EXPECT_FLOAT_EQ(Frame(250), 0.25f);
 }
 
-TEST_F(FrameMeterTest, TickCounterWrapGivesTheTrueDelta) {
+TEST_F(FrameMeterTick, TickCounterWrapGivesTheTrueDelta) {
   AdvanceTo(4294967290u);
   Tick(meter, &dc);
   AdvanceTo(6);
@@ -56,7 +56,7 @@ TEST_F(FrameMeterTest, TickCounterWrapGivesTheTrueDelta) {
   EXPECT_EQ(meter.accumMs, 12);
 }
 
-TEST_F(FrameMeterTest, RateOfSixteenMillisecondFrames) {
+TEST_F(FrameMeterTick, RateOfSixteenMillisecondFrames) {
   Tick(meter, &dc);
   for (int i = 0; i < 62; ++i) Frame(16);
   EXPECT_EQ(meter.accumMs, 992);
@@ -87,7 +87,7 @@ TEST_F(FrameMeterTest, RateOfSixteenMillisecondFrames) {
   EXPECT_TRUE(meter.textDrawn);
 }
 
-TEST_F(FrameMeterTest, WindowEndsOnlyPastItsLength) {
+TEST_F(FrameMeterTick, WindowEndsOnlyPastItsLength) {
   Tick(meter, &dc);
   for (int i = 0; i < 100; ++i) Frame(10);
   EXPECT_EQ(meter.accumMs, 1000);  // exactly 1000 does not end it
@@ -102,7 +102,7 @@ TEST_F(FrameMeterTest, WindowEndsOnlyPastItsLength) {
   EXPECT_STREQ(meter.text, "1.998");  // 2 frames in 1.001 s
 }
 
-TEST_F(FrameMeterTest, HiddenTextStillMeasuresAndSetsTheContext) {
+TEST_F(FrameMeterTick, HiddenTextStillMeasuresAndSetsTheContext) {
   Tick(meter, &dc);
   EXPECT_EQ(SetDisplay(meter, false, 1000), 1);
   for (int i = 0; i < 63; ++i) Frame(16);
@@ -115,7 +115,7 @@ TEST_F(FrameMeterTest, HiddenTextStillMeasuresAndSetsTheContext) {
   EXPECT_EQ(dc.text.blue, 255);
 }
 
-TEST_F(FrameMeterTest, SetDisplaySetsTheWindowLength) {
+TEST_F(FrameMeterTick, SetDisplaySetsTheWindowLength) {
   Tick(meter, &dc);
   EXPECT_EQ(SetDisplay(meter, true, 500), 1);
   for (int i = 0; i < 31; ++i) Frame(16);

@@ -1,4 +1,4 @@
-# Shared helpers of the desktop tests: a private X server, polling with
+# Shared helpers of the integration tests: a private X server, polling with
 # deadlines, screenshots, clean-up, and the install layout. Sourced by bash.
 
 # The tree's own helpers: the X server on a free display.

@@ -8,13 +8,13 @@
 #include "platform/common/ini_text.h"
 #include "platform/headless/dialog.h"
 #include "saver/dialog.h"
-#include "posix/settings_fixture.h"
+#include "headless/settings_fixture.h"
 
 namespace {
 
 constexpr int kDetailButtons[] = {IDC_LOW, IDC_MID, IDC_HIGH, IDC_MAXIMUM};
 
-class DialogTest : public SettingsFileTest {
+class SettingsDialog : public SettingsFileTest {
  protected:
   void SetUp() override {
     SettingsFileTest::SetUp();
@@ -48,7 +48,7 @@ class DialogTest : public SettingsFileTest {
   MemoryDialog dialog;
 };
 
-TEST_F(DialogTest, NoFileShowsDefaultsAndOkCreatesTheFile) {
+TEST_F(SettingsDialog, NoFileShowsDefaultsAndOkCreatesTheFile) {
   Open();
   EXPECT_EQ(CheckedDetail(), IDC_MID);
   EXPECT_EQ(dialog.gamma.position, 10);
@@ -65,7 +65,7 @@ TEST_F(DialogTest, NoFileShowsDefaultsAndOkCreatesTheFile) {
   ExpectSaved(2, 0, 10, 0);
 }
 
-TEST_F(DialogTest, StoredValuesAreShown) {
+TEST_F(SettingsDialog, StoredValuesAreShown) {
   struct Case {
     const char* file;
     int button;
@@ -88,7 +88,7 @@ TEST_F(DialogTest, StoredValuesAreShown) {
   }
 }
 
-TEST_F(DialogTest, GammaOutsideTheSliderIsSavedAtTheNearerEnd) {
+TEST_F(SettingsDialog, GammaOutsideTheSliderIsSavedAtTheNearerEnd) {
   WriteFile("[param]\ngamma=30\n");
   Open();
   EXPECT_EQ(dialog.gamma.position, 15);
@@ -96,7 +96,7 @@ TEST_F(DialogTest, GammaOutsideTheSliderIsSavedAtTheNearerEnd) {
   ExpectSaved(2, 0, 15, 0, false);
 }
 
-TEST_F(DialogTest, OkSavesWhatTheControlsShow) {
+TEST_F(SettingsDialog, OkSavesWhatTheControlsShow) {
   struct Case {
     int button, detail;
   } cases[] = {{IDC_LOW, 1}, {IDC_MID, 2}, {IDC_HIGH, 3}, {IDC_MAXIMUM, 4}};
@@ -114,7 +114,7 @@ TEST_F(DialogTest, OkSavesWhatTheControlsShow) {
   }
 }
 
-TEST_F(DialogTest, DetailPrecedenceWhenButtonsAreSetDirectly) {
+TEST_F(SettingsDialog, DetailPrecedenceWhenButtonsAreSetDirectly) {
   Open();
   HWND window = MemoryDialogWindow(dialog);
   Dlg_CheckButton(window, IDC_HIGH, true);  // sets only that one
@@ -133,7 +133,7 @@ TEST_F(DialogTest, DetailPrecedenceWhenButtonsAreSetDirectly) {
   ExpectSaved(1, 0, 10, 0);  // none checked reads as LOW
 }
 
-TEST_F(DialogTest, DefaultResetsTheControlsButNotHalfSizeAndSavesNothing) {
+TEST_F(SettingsDialog, DefaultResetsTheControlsButNotHalfSizeAndSavesNothing) {
   // From each other detail, so that every button it unchecks is seen.
   for (const char* detail : {"1", "3", "4"}) {
     const std::string file = std::string("[param]\ndetail=") + detail + "\nhalf=1\nland=1\ngamma=14\n";
@@ -156,7 +156,7 @@ TEST_F(DialogTest, DefaultResetsTheControlsButNotHalfSizeAndSavesNothing) {
   }
 }
 
-TEST_F(DialogTest, CloseBoxEndsWithoutSaving) {
+TEST_F(SettingsDialog, CloseBoxEndsWithoutSaving) {
   Open();
   ClickMemoryDialog(dialog, IDC_LANDSCAPE);
   EXPECT_EQ(SendMemoryDialog(dialog, WM_CLOSE), 1);
@@ -167,7 +167,7 @@ TEST_F(DialogTest, CloseBoxEndsWithoutSaving) {
 
 // A save that fails says so in one box naming the file and the reason, and
 // the dialog stays open for another OK (which then works) or a Cancel.
-TEST_F(DialogTest, AFailedSaveShowsOneBoxAndKeepsTheDialogOpen) {
+TEST_F(SettingsDialog, AFailedSaveShowsOneBoxAndKeepsTheDialogOpen) {
   // The settings folder cannot be made: its parent is a plain file.
   const std::string blocker = home_ + "/blocker";
   std::ofstream(blocker) << "not a folder\n";
@@ -198,7 +198,7 @@ TEST_F(DialogTest, AFailedSaveShowsOneBoxAndKeepsTheDialogOpen) {
 
 // What stands in the file's place decides what the box says is wrong and
 // what it advises; the dialog stays open each time.
-TEST_F(DialogTest, AFailedSaveSaysWhatStandsInTheFilesPlace) {
+TEST_F(SettingsDialog, AFailedSaveSaysWhatStandsInTheFilesPlace) {
   const struct {
     const char* name;
     int (*make)(const std::string& path);
@@ -234,7 +234,7 @@ TEST_F(DialogTest, AFailedSaveSaysWhatStandsInTheFilesPlace) {
   }
 }
 
-TEST_F(DialogTest, OtherCommandsAndMessagesAreNotHandled) {
+TEST_F(SettingsDialog, OtherCommandsAndMessagesAreNotHandled) {
   Open();
   const WPARAM unhandled[] = {
       1, 2,  // the standard OK and Cancel ids: Enter and Escape do nothing
