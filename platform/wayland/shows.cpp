@@ -102,7 +102,7 @@ bool StartShow(Output& o, const LaunchOptions& options) {
   std::snprintf(orders, sizeof orders, "%s=%d %d %d %d %d %u", kShowVariable, kShowFd, settings.detail,
                 settings.half ? 1 : 0, settings.land ? 1 : 0, settings.gamma, started * kClockStep);
   std::vector<std::string> args = {"korvella-wayland", "/s", "--output", o.name};
-  if (options.fps) args.push_back("-fps");
+  if (options.run.fps) args.push_back("-fps");
   const pid_t pid = SpawnSelf(args, orders, pair[1], kShowFd);
   close(pair[1]);
   if (pid < 0) {
@@ -352,7 +352,7 @@ int RunShows(const LaunchOptions& options) {
   // too, and the cursor is hidden over them as over the shows.
   host.showing = true;
   host.shown = true;
-  host.cursorCount = -1;
+  desktopRun.cursorCount = -1;
   for (;;) {
     if (StopRequested()) break;
     if (keyboardTaken || host.closeRequested) {

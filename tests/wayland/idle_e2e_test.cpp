@@ -133,7 +133,10 @@ TEST_F(WaylandIdle, ARunEndsWhenItsParentIsKilled) {
   ASSERT_TRUE(ShowsFireworks());
   korvella.Signal(SIGKILL);
   ASSERT_TRUE(korvella.WaitExit(kSignalMs));
-  EXPECT_TRUE(PollUntil([&] { return DesktopShows(compositor, empty.At(0, 0)); }, 5000))
+  // The orphaned run ends its shows in order (each gets 4 s to tear down on
+  // loaded cores) before the desktop shows again: the rule is that they end,
+  // not how fast.
+  EXPECT_TRUE(PollUntil([&] { return DesktopShows(compositor, empty.At(0, 0)); }, 20000))
       << "the run draws on as an orphan";
 }
 
