@@ -23,32 +23,45 @@ constexpr FlareElement kFlareElements[10] = {
 
 }  // namespace
 
-void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
-                   Color4 colour) {
-  Pose frame;
-  frame.position = {0, 0, 0};
-  resetAxes(frame);
-
+bool PlaceLensFlare(Vec3 point, Pose camera, Color4 colour, FlarePlace& place) {
   const Vec3 q = worldToLocal(point, camera);
   float sx = q.x / q.z;
   float sy = q.y / q.z;
   // Only points in front of the camera (q.z < 0) flare. A point in the
   // camera's own plane has no place on the screen; letting it through would
   // hand NaN to the elements when it is the camera position itself.
-  if (!(q.z < 0.0f)) return;
+  if (!(q.z < 0.0f)) return false;
   float k = 20.0f / (1.0f - q.z);  // nearer flares are larger and brighter
   if (k > 2.0f) k = 2.0f;
   // The side planes of the fixed frustum: the flare shows while the point is in view.
-  if (std::fabs(sx) >= 0.4f || std::fabs(sy) >= 0.3f) return;
-  sx = 1.5f * sx;
-  sy = 1.5f * sy;
-
+  if (std::fabs(sx) >= 0.4f || std::fabs(sy) >= 0.3f) return false;
+  place.sx = 1.5f * sx;
+  place.sy = 1.5f * sy;
   const float kr = 0.5f * k;
-  const Color4 tint(kr * colour.r, kr * colour.g, kr * colour.b, colour.a);
+  place.tint = Color4(kr * colour.r, kr * colour.g, kr * colour.b, colour.a);
+  return true;
+}
+
+void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring) {
+  Pose frame;
+  frame.position = {0, 0, 0};
+  resetAxes(frame);
+  glColor3f(place.tint.r, place.tint.g, place.tint.b);
+  for (const FlareElement& e : kFlareElements)
+    if (e.ring == ring) SendFlareQuad(Vec3(e.along * place.sx, e.along * place.sy, -1.5f), scale * e.size, frame);
+}
+
+void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
+                   Color4 colour) {
+  FlarePlace place;
+  if (!PlaceLensFlare(point, camera, colour, place)) return;
   if (!drawShortcuts.groupFlares) {
+    Pose frame;
+    frame.position = {0, 0, 0};
+    resetAxes(frame);
     for (const FlareElement& e : kFlareElements)
-      DrawFlareElement(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame,
-                       e.ring ? ringTexture : glowTexture, tint);
+      DrawFlareElement(Vec3(e.along * place.sx, e.along * place.sy, -1.5f), scale * e.size, frame,
+                       e.ring ? ringTexture : glowTexture, place.tint);
     return;
   }
   // The elements are added one to one, without depth test or depth writes:
@@ -56,9 +69,8 @@ void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, T
   // each texture's elements go in one run of state, the ring first, which
   // leaves the glow bound as the element-by-element order does.
   for (int ring = 1; ring >= 0; --ring) {
-    BeginFlareElements(ring ? ringTexture : glowTexture, tint);
-    for (const FlareElement& e : kFlareElements)
-      if (e.ring == (ring == 1)) SendFlareQuad(Vec3(e.along * sx, e.along * sy, -1.5f), scale * e.size, frame);
+    BeginFlareElements(ring ? ringTexture : glowTexture, place.tint);
+    SendLensFlareQuads(place, scale, ring == 1);
     EndFlareElements();
   }
 }

@@ -9,6 +9,16 @@ struct Texture;
 
 void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
                    Color4 colour);
+// Where the flare of a point lies and its colour; false when the point is
+// out of view and has none.
+struct FlarePlace {
+  float sx = 0, sy = 0;  // the line through the screen centre
+  Color4 tint;
+};
+bool PlaceLensFlare(Vec3 point, Pose camera, Color4 colour, FlarePlace& place);
+// The flare's ring elements or its glow elements in its colour, with the
+// state (texture, no depth test, no fog) and the identity model-view set.
+void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring);
 void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour);
 // DrawFlareElement in parts, for several elements of one texture and colour
 // in one run of state: Begin, a SendFlareQuad for each, End.

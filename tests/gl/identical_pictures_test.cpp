@@ -48,11 +48,13 @@ TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
   };
   // The first sends everything: the reference.
   const char* const variants[] = {
-      "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping",
-      "--without-early-flush --without-dark-lights --without-flare-grouping",
-      "--without-skipping --without-dark-lights --without-flare-grouping",
-      "--without-skipping --without-early-flush --without-flare-grouping",
-      "--without-skipping --without-early-flush --without-dark-lights", ""};
+      "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
+      "--without-state-sorting",
+      "--without-early-flush --without-dark-lights --without-flare-grouping --without-state-sorting",
+      "--without-skipping --without-dark-lights --without-flare-grouping --without-state-sorting",
+      "--without-skipping --without-early-flush --without-flare-grouping --without-state-sorting",
+      "--without-skipping --without-early-flush --without-dark-lights --without-state-sorting",
+      "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping", ""};
   std::vector<Run> runs(std::size(variants));
   for (std::size_t k = 0; k < runs.size(); ++k) {
     Run& r = runs[k];
@@ -110,7 +112,9 @@ TEST_P(IdenticalPicturesLong, ShortcutsChangeNoPixelInLongRuns) {
   for (const char* tick : {"33333", "250000", "6000000"}) {
     SCOPED_TRACE(std::string("start tick ") + tick);
     std::FILE* all =
-        start(tick, "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping");
+        start(tick,
+              "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
+              "--without-state-sorting");
     std::FILE* none = start(tick, "");
     ASSERT_TRUE(all && none);
     int frames = 0, differing = 0, firstDiffering = 0;
