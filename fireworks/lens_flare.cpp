@@ -42,13 +42,68 @@ bool PlaceLensFlare(Vec3 point, Pose camera, Color4 colour, FlarePlace& place) {
   return true;
 }
 
-void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring) {
+void ReadFlareLimit(FlareLimit& limit) {
+  glGetFloatv(GL_PROJECTION_MATRIX, limit.projection);
+  glGetIntegerv(GL_VIEWPORT, limit.viewport);
+}
+
+namespace {
+
+// The scissor box that holds every pixel whose centre lies within the
+// square of half side `half` about the eye point c, as the projection and
+// viewport place it; false when the box is empty.
+bool windowBox(const FlareLimit& limit, Vec3 c, float half, int box[4]) {
+  const float* m = limit.projection;
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  for (int corner = 0; corner < 4; ++corner) {
+    const float x = c.x + (corner & 1 ? half : -half), y = c.y + (corner & 2 ? half : -half);
+    const float cx = m[0] * x + m[4] * y + m[8] * c.z + m[12];
+    const float cy = m[1] * x + m[5] * y + m[9] * c.z + m[13];
+    const float cw = m[3] * x + m[7] * y + m[11] * c.z + m[15];
+    if (!(cw > 0.0f)) return false;
+    const float wx = static_cast<float>(limit.viewport[0]) + 0.5f * (cx / cw + 1.0f) * static_cast<float>(limit.viewport[2]);
+    const float wy = static_cast<float>(limit.viewport[1]) + 0.5f * (cy / cw + 1.0f) * static_cast<float>(limit.viewport[3]);
+    x0 = std::fmin(x0, wx);
+    x1 = std::fmax(x1, wx);
+    y0 = std::fmin(y0, wy);
+    y1 = std::fmax(y1, wy);
+  }
+  // Rounding here and in the driver is far below a thousandth of a pixel;
+  // two pixels and a thousandth of the viewport spare.
+  const float m2 = 2.0f + 1e-3f * static_cast<float>(limit.viewport[2] + limit.viewport[3]);
+  x0 = std::fmax(std::floor(x0 - m2), 0.0f);
+  y0 = std::fmax(std::floor(y0 - m2), 0.0f);
+  x1 = std::fmin(std::ceil(x1 + m2), 16384.0f);
+  y1 = std::fmin(std::ceil(y1 + m2), 16384.0f);
+  if (!(x0 < x1 && y0 < y1)) return false;
+  box[0] = static_cast<int>(x0);
+  box[1] = static_cast<int>(y0);
+  box[2] = static_cast<int>(x1 - x0);
+  box[3] = static_cast<int>(y1 - y0);
+  return true;
+}
+
+}  // namespace
+
+void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, const FlareLimit* limit) {
   Pose frame;
   frame.position = {0, 0, 0};
   resetAxes(frame);
   glColor3f(place.tint.r, place.tint.g, place.tint.b);
-  for (const FlareElement& e : kFlareElements)
-    if (e.ring == ring) SendFlareQuad(Vec3(e.along * place.sx, e.along * place.sy, -1.5f), scale * e.size, frame);
+  // Unlit, unfogged and added one to one: the radius depends on the colour alone.
+  const float radius =
+      limit ? LitRadius(*limit->texture, std::fmax(place.tint.r, std::fmax(place.tint.g, place.tint.b))) : 1.0f;
+  if (radius <= 0.0f) return;
+  for (const FlareElement& e : kFlareElements) {
+    if (e.ring != ring) continue;
+    const Vec3 centre(e.along * place.sx, e.along * place.sy, -1.5f);
+    if (limit) {
+      int box[4] = {0, 0, 16384, 16384};  // from a radius of half the side on, the whole square
+      if (radius < 0.5f && !windowBox(*limit, centre, radius * scale * e.size, box)) continue;
+      glScissor(box[0], box[1], box[2], box[3]);
+    }
+    SendFlareQuad(centre, scale * e.size, frame);
+  }
 }
 
 void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,

@@ -287,13 +287,23 @@ void sendFlareRuns(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
   const Pose camera{frame.eye, frame.right, frame.up, frame.back};
   glPushMatrix();
   glLoadIdentity();
-  glPushAttrib(GL_FOG_BIT);
+  glPushAttrib(GL_FOG_BIT | GL_SCISSOR_BIT);
   glDisable(GL_FOG);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glDisable(GL_LIGHTING);
+  FlareLimit limit;
+  FlareLimit* limits = nullptr;
+  if (drawShortcuts.limitFlares) {
+    // On for the whole run: only the box changes from one element to the
+    // next, which the driver keeps no copy of.
+    ReadFlareLimit(limit);
+    limits = &limit;
+    glEnable(GL_SCISSOR_TEST);
+  }
   SpriteStrip scratch[3];
   for (int ring = 1; ring >= 0; --ring) {
+    limit.texture = ring ? &ringTexture : &bigGlowTexture;
     BindTexture(ring ? &ringTexture : &bigGlowTexture, true);
     for (int i = first; i < pool.count; ++i) {
       const Particle& p = pool.particles[i];
@@ -303,9 +313,9 @@ void sendFlareRuns(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
       const Extras x = extrasOf(p, look);
       FlarePlace place;
       if (p.style->halo && PlaceLensFlare(p.position, camera, flareColour(x.colour, 0.1f), place))
-        SendLensFlareQuads(place, 0.025f * x.haloScale, ring == 1);
+        SendLensFlareQuads(place, 0.025f * x.haloScale, ring == 1, limits);
       if (p.style->fadingGlow && PlaceLensFlare(p.position, camera, flareColour(x.colour, 0.5f), place))
-        SendLensFlareQuads(place, 0.1f * look.size, ring == 1);
+        SendLensFlareQuads(place, 0.1f * look.size, ring == 1, limits);
     }
   }
   glPopAttrib();

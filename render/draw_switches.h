@@ -24,6 +24,9 @@ struct DrawShortcuts {
   // each texture and state, instead of particle by particle: each change of
   // state costs the driver a stored copy of it in the frame's scene.
   bool sortByState = true;
+  // With the pass sorted, each lens flare element shades only the scissor
+  // box where its texture, times its colour, can change a pixel.
+  bool limitFlares = true;
 };
 
 struct DrawOmissions {

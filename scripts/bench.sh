@@ -134,7 +134,7 @@ identical)
       config=$(settings "$detail" "$land")
       if cmp -s <("${pin[@]}" "$render" --config "$config" --frames "$frames" --raw-frames - \
                     --without-skipping --without-early-flush --without-dark-lights --without-flare-grouping \
-                    --without-state-sorting) \
+                    --without-state-sorting --without-flare-limits) \
                 <("${pin[@]}" "$render" --config "$config" --frames "$frames" --raw-frames -); then
         echo "detail $detail, landscape $(onoff "$land"): $frames frames identical"
       else

@@ -15,6 +15,7 @@ const char* const kTestUsage =
     "  --without-dark-lights  disable a removed light instead of darkening it\n"
     "  --without-flare-grouping  set the state anew for every lens flare element\n"
     "  --without-state-sorting  draw the particles one by one, not a run per state\n"
+    "  --without-flare-limits  shade every lens flare element's whole square\n"
     "  --without-allocator-tuning  leave the C library's allocator as it starts\n"
     "  --raw-frames FILE      every frame's pixels, 3 bytes each, bottom row first,\n"
     "                         one frame after the other ('-': stdout)\n"
@@ -31,7 +32,8 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
                     RenderOptions* o, std::string* error) {
   const bool without = name == "--without-skipping" || name == "--without-early-flush" ||
                        name == "--without-dark-lights" || name == "--without-flare-grouping" ||
-                       name == "--without-state-sorting" || name == "--without-allocator-tuning";
+                       name == "--without-state-sorting" || name == "--without-flare-limits" ||
+                       name == "--without-allocator-tuning";
   if (without) {
     if (value) {
       *error = name + " takes no value";
@@ -42,6 +44,7 @@ int ParseTestOption(const std::string& name, const char* value, int argc, char**
     if (name == "--without-dark-lights") o->darkenLights = false;
     if (name == "--without-flare-grouping") o->groupFlares = false;
     if (name == "--without-state-sorting") o->sortByState = false;
+    if (name == "--without-flare-limits") o->limitFlares = false;
     if (name == "--without-allocator-tuning") o->tuneAllocator = false;
     return 1;
   }
@@ -77,6 +80,7 @@ void ApplyTestOptions(const RenderOptions& o) {
   drawShortcuts.darkenRemovedLights = o.darkenLights;
   drawShortcuts.groupFlares = o.groupFlares;
   drawShortcuts.sortByState = o.sortByState;
+  drawShortcuts.limitFlares = o.limitFlares;
   drawOmissions = DrawOmissions{};
   drawOmissions.landscape = o.leaveOut == "landscape";
   drawOmissions.glowStrips = o.leaveOut == "glow-strips";

@@ -42,7 +42,7 @@ TEST_F(EveryDetail, ShortcutsChangeNoPixelWithOrWithoutTheLandscape) {
       std::FILE* everything =
           Start(config,
                 "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
-                "--without-state-sorting");
+                "--without-state-sorting --without-flare-limits");
       ASSERT_NE(shortcuts, nullptr);
       ASSERT_NE(everything, nullptr);
       std::vector<unsigned char> a(kFrameBytes), b(kFrameBytes);
