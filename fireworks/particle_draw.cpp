@@ -287,7 +287,11 @@ void sendFlareRuns(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
   const Pose camera{frame.eye, frame.right, frame.up, frame.back};
   glPushMatrix();
   glLoadIdentity();
-  glPushAttrib(GL_FOG_BIT | GL_SCISSOR_BIT);
+  // Fog and the scissor are put back by hand: an attribute push makes Mesa
+  // keep a copy of every texture unit's state for good.
+  const bool fog = glIsEnabled(GL_FOG), scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
   glDisable(GL_FOG);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -318,7 +322,9 @@ void sendFlareRuns(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
         SendLensFlareQuads(place, 0.1f * look.size, ring == 1, limits);
     }
   }
-  glPopAttrib();
+  if (fog) glEnable(GL_FOG);
+  if (!scissor) glDisable(GL_SCISSOR_TEST);
+  glScissor(box[0], box[1], box[2], box[3]);
   glPopMatrix();
 }
 

@@ -729,6 +729,8 @@ TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));  // no flare was drawn
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  // The sprite arrays are switched off again.
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) EXPECT_FALSE(glIsEnabled(array));
   GLfloat fogEnd = 0;
   glGetFloatv(GL_FOG_END, &fogEnd);
   EXPECT_EQ(fogEnd, 60);
