@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "render/draw_switches.h"
 #include "render/texture.h"
@@ -45,6 +46,7 @@ bool PlaceLensFlare(Vec3 point, Pose camera, Color4 colour, FlarePlace& place) {
 void ReadFlareLimit(FlareLimit& limit) {
   glGetFloatv(GL_PROJECTION_MATRIX, limit.projection);
   glGetIntegerv(GL_VIEWPORT, limit.viewport);
+  limit.box[0] = -1;  // none set yet
 }
 
 namespace {
@@ -85,7 +87,7 @@ bool windowBox(const FlareLimit& limit, Vec3 c, float half, int box[4]) {
 
 }  // namespace
 
-void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, const FlareLimit* limit) {
+void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, FlareLimit* limit) {
   Pose frame;
   frame.position = {0, 0, 0};
   resetAxes(frame);
@@ -97,12 +99,25 @@ void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, const F
   for (const FlareElement& e : kFlareElements) {
     if (e.ring != ring) continue;
     const Vec3 centre(e.along * place.sx, e.along * place.sy, -1.5f);
+    const float side = scale * e.size;
     if (limit) {
-      int box[4] = {0, 0, 16384, 16384};  // from a radius of half the side on, the whole square
-      if (radius < 0.5f && !windowBox(*limit, centre, radius * scale * e.size, box)) continue;
-      glScissor(box[0], box[1], box[2], box[3]);
+      // A new box ends the driver's run of squares: only one that saves a
+      // tenth of the square is worth it, else the whole window's.
+      int box[4] = {0, 0, 16384, 16384};
+      int square[4];
+      if (radius < 0.5f) {
+        if (!windowBox(*limit, centre, radius * side, box)) continue;
+        if (windowBox(*limit, centre, 0.5f * side, square) &&
+            static_cast<float>(box[2]) * static_cast<float>(box[3]) >
+                0.9f * static_cast<float>(square[2]) * static_cast<float>(square[3]))
+          box[0] = box[1] = 0, box[2] = box[3] = 16384;
+      }
+      if (std::memcmp(box, limit->box, sizeof box) != 0) {
+        glScissor(box[0], box[1], box[2], box[3]);
+        std::memcpy(limit->box, box, sizeof box);
+      }
     }
-    SendFlareQuad(centre, scale * e.size, frame);
+    SendFlareQuad(centre, side, frame);
   }
 }
 

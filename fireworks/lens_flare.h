@@ -23,15 +23,16 @@ struct FlareLimit {
   float projection[16];
   int viewport[4];
   const Texture* texture = nullptr;
+  int box[4];  // the scissor box last set
 };
-// Reads the projection and the viewport.
+// Reads the projection and the viewport; no box is set yet.
 void ReadFlareLimit(FlareLimit& limit);
 
 // The flare's ring elements or its glow elements in its colour, with the
 // state (texture, no depth test, no fog) and the identity model-view set.
 // With a limit and the scissor test on, each element sets the scissor box to
 // where it can add light, and an element that adds none is not sent.
-void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, const FlareLimit* limit = nullptr);
+void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, FlareLimit* limit = nullptr);
 void DrawFlareElement(Vec3 point, float size, Pose frame, Texture* texture, Color4 colour);
 // DrawFlareElement in parts, for several elements of one texture and colour
 // in one run of state: Begin, a SendFlareQuad for each, End.

@@ -74,7 +74,7 @@ TEST_F(FillCounts, SameOptionsGiveTheSameCountsWhateverTheThreads) {
 TEST_F(FillCounts, FillAtMaximumStaysWithinItsBudget) {
   struct Case {
     bool land;
-    double budget;       // fragments per pixel per frame: 1.6420 and 2.9712 measured
+    double budget;       // fragments per pixel per frame: 1.6426 and 2.9713 measured
     double mostOfWhole;  // of the fragments without the shortcuts: 0.8761 and 0.9283
   };
   const Case cases[] = {{false, 1.650, 0.89}, {true, 2.986, 0.94}};
