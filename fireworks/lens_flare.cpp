@@ -101,15 +101,17 @@ void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, FlareLi
     const Vec3 centre(e.along * place.sx, e.along * place.sy, -1.5f);
     const float side = scale * e.size;
     if (limit) {
-      // A new box ends the driver's run of squares: only one that saves a
-      // tenth of the square is worth it, else the whole window's.
+      // Only a box that saves three tenths of the square: with the box a
+      // square is a draw of its own, and llvmpipe's scenes grew by a tenth
+      // at MAXIMUM with the landscape when every box that saved a tenth
+      // was set (measured; a fifth cost half as much).
       int box[4] = {0, 0, 16384, 16384};
       int square[4];
       if (radius < 0.5f) {
         if (!windowBox(*limit, centre, radius * side, box)) continue;
         if (windowBox(*limit, centre, 0.5f * side, square) &&
             static_cast<float>(box[2]) * static_cast<float>(box[3]) >
-                0.9f * static_cast<float>(square[2]) * static_cast<float>(square[3]))
+                0.7f * static_cast<float>(square[2]) * static_cast<float>(square[3]))
           box[0] = box[1] = 0, box[2] = box[3] = 16384;
       }
       if (std::memcmp(box, limit->box, sizeof box) != 0) {
