@@ -170,7 +170,55 @@ int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, 
   return buildStrips(p, index, frame, out, look);
 }
 
-void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBatch& batch) {
+namespace {
+
+// What a particle's halo and flares start from, after its own strips.
+struct Extras {
+  float haloScale = 0;  // times the sprite
+  Vec3 colour;          // the halo's colour, and the fading glow's flare's
+};
+
+Extras extrasOf(const Particle& p, const ParticleLook& look) {
+  const ParticleStyle& style = *p.style;
+  Extras x;
+  x.colour = look.colour;
+  if (!style.halo) return x;
+  const float shedder = style.emitsTrail ? 1.0f : 0.0f;
+  x.haloScale = (10.0f + 4.0f * shedder) * 1.7f;
+  if (style.childCountMin != 0) {
+    x.colour = 2.0f * x.colour;
+    x.haloScale = 1.3f * x.haloScale;
+  }
+  if (style.emitsTrail) {
+    x.colour = 1.4f * x.colour;
+    x.haloScale = 1.3f * x.haloScale;
+  }
+  // The halo fades over the last quarter of the life.
+  float fade = 4.0f * (p.life - p.age) / p.life;
+  if (!std::isfinite(fade)) fade = 0.0f;
+  x.colour = std::min(1.0f, fade) * x.colour;
+  return x;
+}
+
+// Sends the halo strip when it may add light.
+void sendHalo(SpriteBatch& batch, const SpriteFrame& frame, const Particle& p, const ParticleLook& look,
+              const Extras& x) {
+  const Vec3 haloHead = x.haloScale * look.head, haloSide = x.haloScale * look.side;
+  const Vec3 haloColour = 0.2f * x.colour;
+  const bool shows = !frame.skipInvisible ||
+                     (AddsLight(haloColour) && MayShow(frame, p.position, x.haloScale * 0.707f * look.size));
+  if (!shows || drawOmissions.halos) return;
+  writeStrip(*ReserveStrips(batch, 1), p.position, haloHead, haloSide, -haloSide, -haloHead, haloColour);
+  CommitStrips(batch, 1);
+}
+
+Color4 flareColour(Vec3 colour, float factor) {
+  return Color4(factor * colour.x, factor * colour.y, factor * colour.z, 1.0f);
+}
+
+// Every particle in turn, each binding its textures and setting the flare's
+// state as it comes: the reference order.
+void drawInPoolOrder(const ParticlePool& pool, const SpriteFrame& frame, SpriteBatch& batch) {
   for (int i = 0; i < pool.count; ++i) {
     const Particle& p = pool.particles[i];
     if (!p.alive) continue;
@@ -181,44 +229,126 @@ void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBat
     SpriteStrip* out = ReserveStrips(batch, 3);
     const int strips = buildStrips(p, i, frame, out, look);
     CommitStrips(batch, drawOmissions.glowStrips ? 0 : strips);
-    Vec3 colour = look.colour;
+    const Extras x = extrasOf(p, look);
 
     if (style.halo) {
-      const float shedder = style.emitsTrail ? 1.0f : 0.0f;
-      float haloScale = (10.0f + 4.0f * shedder) * 1.7f;  // times the sprite
       bindSprites(batch, &bigGlowTexture);
-      if (style.childCountMin != 0) {
-        colour = 2.0f * colour;
-        haloScale = 1.3f * haloScale;
-      }
-      if (style.emitsTrail) {
-        colour = 1.4f * colour;
-        haloScale = 1.3f * haloScale;
-      }
-      // The halo fades over the last quarter of the life.
-      float fade = 4.0f * (p.life - p.age) / p.life;
-      if (!std::isfinite(fade)) fade = 0.0f;
-      colour = std::min(1.0f, fade) * colour;
-      if (!drawOmissions.flares)
-        drawFlare(batch, frame, p.position, 0.025f * haloScale, colour, 0.1f);
-      const Vec3 haloHead = haloScale * look.head, haloSide = haloScale * look.side;
-      const Vec3 haloColour = 0.2f * colour;
-      const bool shows =
-          !frame.skipInvisible ||
-          (AddsLight(haloColour) && MayShow(frame, p.position, haloScale * 0.707f * look.size));
-      if (shows && !drawOmissions.halos) {
-        writeStrip(*ReserveStrips(batch, 1), p.position, haloHead, haloSide, -haloSide, -haloHead,
-                   haloColour);
-        CommitStrips(batch, 1);
-      }
+      if (!drawOmissions.flares) drawFlare(batch, frame, p.position, 0.025f * x.haloScale, x.colour, 0.1f);
+      sendHalo(batch, frame, p, look, x);
       bindSprites(batch, &glowTexture);
     }
     if (style.fadingGlow) {
-      if (!drawOmissions.flares)
-        drawFlare(batch, frame, p.position, 0.1f * look.size, colour, 0.5f);
+      if (!drawOmissions.flares) drawFlare(batch, frame, p.position, 0.1f * look.size, x.colour, 0.5f);
       bindSprites(batch, &glowTexture);
     }
   }
+  FlushSprites(batch);
+}
+
+bool hasFlares(const Particle& p) { return p.style->halo || p.style->fadingGlow; }
+
+// The first particle whose flare is drawn, or the pool's count. A flare
+// turns the depth test off for the rest of the pass.
+int firstFlare(const ParticlePool& pool, const SpriteFrame& frame) {
+  if (drawOmissions.flares) return pool.count;
+  const Pose camera{frame.eye, frame.right, frame.up, frame.back};
+  FlarePlace place;
+  for (int i = 0; i < pool.count; ++i) {
+    const Particle& p = pool.particles[i];
+    if (p.alive && hasFlares(p) && PlaceLensFlare(p.position, camera, Color4(0, 0, 0, 1), place)) return i;
+  }
+  return pool.count;
+}
+
+// One texture's strips: the own strips of the particles in [ownFrom, ownTo)
+// whose texture it is, and with the big glow the halos of [haloFrom, haloTo).
+void sendStripRun(const ParticlePool& pool, const SpriteFrame& frame, SpriteBatch& batch, bool bigGlow, int ownFrom,
+                  int ownTo, int haloFrom, int haloTo) {
+  bindSprites(batch, bigGlow ? &bigGlowTexture : &glowTexture);
+  const int from = std::min(ownFrom, haloFrom), to = std::max(ownTo, haloTo);
+  for (int i = from; i < to; ++i) {
+    const Particle& p = pool.particles[i];
+    if (!p.alive) continue;
+    const bool own = i >= ownFrom && i < ownTo && p.style->fadingGlow == bigGlow;
+    const bool halo = bigGlow && p.style->halo && i >= haloFrom && i < haloTo;
+    if (!own && !halo) continue;
+    ParticleLook look;
+    SpriteStrip* out = ReserveStrips(batch, 3);
+    const int strips = buildStrips(p, i, frame, out, look);
+    CommitStrips(batch, own && !drawOmissions.glowStrips ? strips : 0);
+    if (halo) sendHalo(batch, frame, p, look, extrasOf(p, look));
+  }
+}
+
+// The flares of the particles from `first` on, the rings first.
+void sendFlareRuns(const ParticlePool& pool, const SpriteFrame& frame, SpriteBatch& batch, int first) {
+  FlushSprites(batch);
+  const Pose camera{frame.eye, frame.right, frame.up, frame.back};
+  glPushMatrix();
+  glLoadIdentity();
+  // Fog and the scissor are put back by hand: an attribute push makes Mesa
+  // keep a copy of every texture unit's state for good.
+  const bool fog = glIsEnabled(GL_FOG), scissor = glIsEnabled(GL_SCISSOR_TEST);
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  glDisable(GL_FOG);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glDisable(GL_LIGHTING);
+  FlareLimit limit;
+  FlareLimit* limits = nullptr;
+  if (drawShortcuts.limitFlares) {
+    // On for the whole run: only the box changes from one element to the
+    // next, which the driver keeps no copy of.
+    ReadFlareLimit(limit);
+    limits = &limit;
+    glEnable(GL_SCISSOR_TEST);
+  }
+  SpriteStrip scratch[3];
+  for (int ring = 1; ring >= 0; --ring) {
+    limit.texture = ring ? &ringTexture : &bigGlowTexture;
+    BindTexture(ring ? &ringTexture : &bigGlowTexture, true);
+    for (int i = first; i < pool.count; ++i) {
+      const Particle& p = pool.particles[i];
+      if (!p.alive || !hasFlares(p)) continue;
+      ParticleLook look;
+      buildStrips(p, i, frame, scratch, look);
+      const Extras x = extrasOf(p, look);
+      FlarePlace place;
+      if (p.style->halo && PlaceLensFlare(p.position, camera, flareColour(x.colour, 0.1f), place))
+        SendLensFlareQuads(place, 0.025f * x.haloScale, ring == 1, limits);
+      if (p.style->fadingGlow && PlaceLensFlare(p.position, camera, flareColour(x.colour, 0.5f), place))
+        SendLensFlareQuads(place, 0.1f * look.size, ring == 1, limits);
+    }
+  }
+  if (fog) glEnable(GL_FOG);
+  if (!scissor) glDisable(GL_SCISSOR_TEST);
+  glScissor(box[0], box[1], box[2], box[3]);
+  glPopMatrix();
+}
+
+}  // namespace
+
+void DrawParticles(const ParticlePool& pool, const SpriteFrame& frame, SpriteBatch& batch) {
+  if (!drawShortcuts.sortByState) {
+    drawInPoolOrder(pool, frame, batch);
+    return;
+  }
+  // Everything in the pass is added one to one and nothing writes depth, so
+  // saturating sums of non-negative terms come out the same in any order:
+  // each run of one state takes all its strips or flares. Only the depth
+  // test changes what a strip adds, and it is on up to the first flare drawn
+  // (that particle's own strips included) and off after it.
+  const int first = firstFlare(pool, frame);
+  const int beforeOff = std::min(first + 1, pool.count);
+  sendStripRun(pool, frame, batch, false, 0, beforeOff, 0, 0);
+  sendStripRun(pool, frame, batch, true, 0, beforeOff, 0, first);
+  if (first < pool.count) {
+    sendFlareRuns(pool, frame, batch, first);
+    sendStripRun(pool, frame, batch, false, beforeOff, pool.count, beforeOff, beforeOff);
+    sendStripRun(pool, frame, batch, true, beforeOff, pool.count, first, pool.count);
+  }
+  bindSprites(batch, &glowTexture);
   FlushSprites(batch);
 }
 

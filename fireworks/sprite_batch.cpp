@@ -49,7 +49,11 @@ void sendImmediate(const SpriteBatch& batch) {
 void sendArrays(const SpriteBatch& batch) {
   const SpriteVertex* first = batch.strips[0].v;
   constexpr GLsizei stride = sizeof(SpriteVertex);
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  // The arrays' switches are put back by hand: a client attribute push
+  // makes Mesa keep a copy of a whole vertex array object for good.
+  const GLenum arrays[4] = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY};
+  GLboolean wasOn[4];
+  for (int k = 0; k < 4; ++k) wasOn[k] = glIsEnabled(arrays[k]);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
@@ -58,7 +62,12 @@ void sendArrays(const SpriteBatch& batch) {
   glTexCoordPointer(2, GL_FLOAT, 0, stripIndices.texCoords);
   glColorPointer(3, GL_FLOAT, stride, &first->r);
   glDrawElements(GL_TRIANGLES, batch.count * 6, GL_UNSIGNED_SHORT, stripIndices.values);
-  glPopClientAttrib();
+  for (int k = 0; k < 4; ++k) {
+    if (wasOn[k])
+      glEnableClientState(arrays[k]);
+    else
+      glDisableClientState(arrays[k]);
+  }
   // The current colour is left as the last strip's, as immediate mode leaves it.
   const SpriteVertex& last = batch.strips[batch.count - 1].v[3];
   glColor3f(last.r, last.g, last.b);

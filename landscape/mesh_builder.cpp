@@ -157,9 +157,10 @@ int CopyTo(const Mesh& mesh, Mesh& target) {
   for (int s = 0; s < kMeshSurfaces; ++s) target.surfaces[s] = mesh.surfaces[s];
   target.currentSurface = mesh.currentSurface;
   target.cullRadius = mesh.cullRadius;
-  std::copy(mesh.vertices, mesh.vertices + n, target.vertices);
-  std::copy(mesh.triangles, mesh.triangles + n, target.triangles);
-  std::copy(mesh.stripFlags, mesh.stripFlags + n, target.stripFlags);
+  // The rest stays zeroed, as fresh storage is: nothing reads past the counts.
+  std::copy(mesh.vertices, mesh.vertices + mesh.vertexCount, target.vertices);
+  std::copy(mesh.triangles, mesh.triangles + mesh.triangleCount, target.triangles);
+  std::copy(mesh.stripFlags, mesh.stripFlags + mesh.triangleCount, target.stripFlags);
   return 1;
 }
 

@@ -20,6 +20,13 @@ struct DrawShortcuts {
   // A lens flare's elements are sent a texture at a time, in one run of
   // state for each, instead of binding and setting state for every one.
   bool groupFlares = true;
+  // The particle pass sends its strips and flares in a few runs, one for
+  // each texture and state, instead of particle by particle: each change of
+  // state costs the driver a stored copy of it in the frame's scene.
+  bool sortByState = true;
+  // With the pass sorted, each lens flare element shades only the scissor
+  // box where its texture, times its colour, can change a pixel.
+  bool limitFlares = true;
 };
 
 struct DrawOmissions {

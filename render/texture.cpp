@@ -1,11 +1,53 @@
 #include "render/texture.h"
 
+#include <cmath>
+
 #include "platform/host.h"
 #include "render/gl.h"
 
 Texture::~Texture() {
   delete[] pixels;
   if (uploaded) glDeleteTextures(1, &glName);
+}
+
+namespace {
+
+void findRadii(Texture& texture) {
+  for (float& r : texture.radius) r = -1.0f;
+  const float cx = 0.5f * static_cast<float>(texture.width), cy = 0.5f * static_cast<float>(texture.height);
+  for (int y = 0; y < texture.height; ++y) {
+    for (int x = 0; x < texture.width; ++x) {
+      const std::uint8_t* p = texture.pixels + (static_cast<std::size_t>(y) * texture.width + x) * 4;
+      int v = p[0] > p[1] ? p[0] : p[1];
+      v = v > p[2] ? v : p[2];
+      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+      const float round = std::sqrt(dx * dx + dy * dy);
+      if (round > texture.radius[v]) texture.radius[v] = round;
+    }
+  }
+  // At least v: the farthest of v and everything brighter.
+  for (int v = 254; v >= 0; --v)
+    if (texture.radius[v + 1] > texture.radius[v]) texture.radius[v] = texture.radius[v + 1];
+  texture.radiiFound = true;
+}
+
+// The dimmest texel value that may add light under the colour; 256 when none.
+int dimmestLit(float brightest) {
+  if (brightest <= 0.0f) return 256;
+  const float c = brightest < 1.0f ? brightest : 1.0f;  // the fixed pipeline clamps colours
+  const float dark = 63.75f / (c * 255.0f + 1.0f);
+  return dark >= 255.0f ? 256 : static_cast<int>(dark) + 1;
+}
+
+}  // namespace
+
+float LitRadius(const Texture& texture, float brightest) {
+  if (!texture.radiiFound || !(brightest < 1e30f)) return 1.0f;
+  const int hot = dimmestLit(brightest);
+  if (hot > 255 || texture.radius[hot] < 0.0f) return 0.0f;
+  // The shorter side: a texel there is the longer step of texture coordinates.
+  const int side = texture.width < texture.height ? texture.width : texture.height;
+  return (texture.radius[hot] + 1.5f) / static_cast<float>(side);
 }
 
 int TextureSide(int bitmapSide) {
@@ -44,6 +86,7 @@ void LoadFromBitmap(Texture& texture, void* /*instance*/, int bitmapId) {
 
   Dc_DeleteMemory(memory);
   Res_DeleteBitmap(bitmap);
+  findRadii(texture);
 }
 
 int BindTexture(Texture* texture, bool enable) {

@@ -133,7 +133,8 @@ identical)
     for detail in $details; do
       config=$(settings "$detail" "$land")
       if cmp -s <("${pin[@]}" "$render" --config "$config" --frames "$frames" --raw-frames - \
-                    --without-skipping --without-early-flush --without-dark-lights --without-flare-grouping) \
+                    --without-skipping --without-early-flush --without-dark-lights --without-flare-grouping \
+                    --without-state-sorting --without-flare-limits) \
                 <("${pin[@]}" "$render" --config "$config" --frames "$frames" --raw-frames -); then
         echo "detail $detail, landscape $(onoff "$land"): $frames frames identical"
       else

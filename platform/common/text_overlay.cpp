@@ -73,15 +73,56 @@ void DrawItem(TextItem& item) {
 
 }  // namespace
 
+namespace {
+
+const GLenum kOff[] = {GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D,
+                       GL_BLEND, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST,
+                       GL_CULL_FACE, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE, GL_COLOR_MATERIAL,
+                       GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+                       GL_CLIP_PLANE4, GL_CLIP_PLANE5};
+constexpr int kOffCount = sizeof kOff / sizeof kOff[0];
+
+// What the text changes, kept by hand: an attribute push of everything
+// makes some drivers hold a copy of every texture unit's state for good.
+struct SavedState {
+  GLboolean enabled[kOffCount];
+  GLint polygonMode[2], shadeModel, viewport[4], boundTexture, matrixMode;
+  GLboolean colourMask[4];
+  GLfloat colour[4];
+};
+
+void save(SavedState& s) {
+  for (int i = 0; i < kOffCount; ++i) s.enabled[i] = glIsEnabled(kOff[i]);
+  glGetIntegerv(GL_POLYGON_MODE, s.polygonMode);
+  glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+  glGetIntegerv(GL_VIEWPORT, s.viewport);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.boundTexture);
+  glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+  glGetBooleanv(GL_COLOR_WRITEMASK, s.colourMask);
+  glGetFloatv(GL_CURRENT_COLOR, s.colour);
+}
+
+void restore(const SavedState& s) {
+  for (int i = 0; i < kOffCount; ++i)
+    if (s.enabled[i]) glEnable(kOff[i]);
+  // One mode for both faces unless they differed.
+  glPolygonMode(GL_FRONT, static_cast<GLenum>(s.polygonMode[0]));
+  glPolygonMode(GL_BACK, static_cast<GLenum>(s.polygonMode[1]));
+  glShadeModel(static_cast<GLenum>(s.shadeModel));
+  glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+  glColorMask(s.colourMask[0], s.colourMask[1], s.colourMask[2], s.colourMask[3]);
+  glColor4fv(s.colour);
+  glMatrixMode(static_cast<GLenum>(s.matrixMode));
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s.boundTexture));
+}
+
+}  // namespace
+
 void DrawTextQueue(TextQueue& queue, int windowWidth, int windowHeight) {
   if (queue.count == 0) return;
 
-  GLint boundTexture = 0;
-  GLint matrixMode = GL_MODELVIEW;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-  glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  SavedState saved;
+  save(saved);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -94,12 +135,7 @@ void DrawTextQueue(TextQueue& queue, int windowWidth, int windowHeight) {
   glPushMatrix();
 
   glViewport(0, 0, windowWidth, windowHeight);
-  const GLenum off[] = {GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D,
-                        GL_BLEND, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST,
-                        GL_CULL_FACE, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE, GL_COLOR_MATERIAL,
-                        GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
-                        GL_CLIP_PLANE4, GL_CLIP_PLANE5};
-  for (GLenum cap : off) glDisable(cap);
+  for (GLenum cap : kOff) glDisable(cap);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glShadeModel(GL_FLAT);
@@ -112,9 +148,6 @@ void DrawTextQueue(TextQueue& queue, int windowWidth, int windowHeight) {
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
-  glPopClientAttrib();
-  glPopAttrib();
-  glMatrixMode(static_cast<GLenum>(matrixMode));
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));
+  restore(saved);
   queue.count = 0;
 }

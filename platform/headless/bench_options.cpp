@@ -21,6 +21,8 @@ bool TakeTestOption(const TakenOption& taken, RenderOptions* o, std::string* err
     case OptionId::WithoutEarlyFlush: o->flushEarly = false; return true;
     case OptionId::WithoutDarkLights: o->darkenLights = false; return true;
     case OptionId::WithoutFlareGrouping: o->groupFlares = false; return true;
+    case OptionId::WithoutStateSorting: o->sortByState = false; return true;
+    case OptionId::WithoutFlareLimits: o->limitFlares = false; return true;
     case OptionId::WithoutAllocatorTuning: o->tuneAllocator = false; return true;
     case OptionId::RawFrames: o->rawFrames = taken.value; return true;
     case OptionId::LeaveOut:
@@ -42,6 +44,8 @@ void ApplyTestOptions(const RenderOptions& o) {
   drawShortcuts.flushEarly = o.flushEarly;
   drawShortcuts.darkenRemovedLights = o.darkenLights;
   drawShortcuts.groupFlares = o.groupFlares;
+  drawShortcuts.sortByState = o.sortByState;
+  drawShortcuts.limitFlares = o.limitFlares;
   drawOmissions = DrawOmissions{};
   drawOmissions.landscape = o.leaveOut == "landscape";
   drawOmissions.glowStrips = o.leaveOut == "glow-strips";

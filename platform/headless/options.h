@@ -30,6 +30,8 @@ struct RenderOptions {
   bool flushEarly = true;     // hand work to the rasteriser before the swap
   bool darkenLights = true;   // a removed light stays enabled, dark
   bool groupFlares = true;    // a flare's elements in one run of state a texture
+  bool sortByState = true;    // the particle pass in a run for each state
+  bool limitFlares = true;    // each flare element scissored to where it adds light
   bool tuneAllocator = true;  // keep the driver's freed memory for the next frame
   std::string rawFrames;      // every frame's pixels, one after the other ("-": stdout)
   std::string leaveOut;       // a kind of drawing to leave out, for --bench

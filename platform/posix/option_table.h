@@ -28,7 +28,8 @@ enum class OptionId {
   // korvella-render's.
   Size, Bits, PreviewSize, StartTick, WorkMs, Frames, Seconds, Config, Png, PngEvery, OutDir, Trace, Video,
   VideoFps, VideoFrom, Bench,
-  WithoutSkipping, WithoutEarlyFlush, WithoutDarkLights, WithoutFlareGrouping, WithoutAllocatorTuning, RawFrames,
+  WithoutSkipping, WithoutEarlyFlush, WithoutDarkLights, WithoutFlareGrouping, WithoutStateSorting, WithoutFlareLimits,
+  WithoutAllocatorTuning, RawFrames,
   LeaveOut,
 };
 
@@ -113,6 +114,8 @@ inline constexpr OptionSpec kOptionTable[] = {
     {OptionId::WithoutEarlyFlush, "--without-early-flush", OptionValue::None, nullptr, nullptr, 0, 0, kProgramRender, OptionGroup::Test, false, "hand a frame to the rasteriser only at the swap", nullptr, nullptr},
     {OptionId::WithoutDarkLights, "--without-dark-lights", OptionValue::None, nullptr, nullptr, 0, 0, kProgramRender, OptionGroup::Test, false, "disable a removed light instead of darkening it", nullptr, nullptr},
     {OptionId::WithoutFlareGrouping, "--without-flare-grouping", OptionValue::None, nullptr, nullptr, 0, 0, kProgramRender, OptionGroup::Test, false, "set the state anew for every lens flare element", nullptr, nullptr},
+    {OptionId::WithoutStateSorting, "--without-state-sorting", OptionValue::None, nullptr, nullptr, 0, 0, kProgramRender, OptionGroup::Test, false, "draw the particles one by one, not a run per state", nullptr, nullptr},
+    {OptionId::WithoutFlareLimits, "--without-flare-limits", OptionValue::None, nullptr, nullptr, 0, 0, kProgramRender, OptionGroup::Test, false, "shade every lens flare element's whole square", nullptr, nullptr},
     {OptionId::WithoutAllocatorTuning, "--without-allocator-tuning", OptionValue::None, nullptr, nullptr, 0, 0, kProgramRender, OptionGroup::Test, false, "leave the C library's allocator as it starts", nullptr, nullptr},
     {OptionId::RawFrames, "--raw-frames", OptionValue::Text, "FILE", "-", 0, 0, kProgramRender, OptionGroup::Test, false, "every frame's pixels, 3 bytes each, bottom row first ('-': stdout)", nullptr, "%o needs a non-empty value"},
     {OptionId::LeaveOut, "--leave-out", OptionValue::Text, "KIND", "halos", 0, 0, kProgramRender, OptionGroup::Test, false, "draw no landscape, glow-strips, halos, flares or rate-text", nullptr, "%o wants landscape, glow-strips, halos, flares or rate-text, not '%v'"},

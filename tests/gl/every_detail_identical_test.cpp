@@ -40,7 +40,9 @@ TEST_F(EveryDetail, ShortcutsChangeNoPixelWithOrWithoutTheLandscape) {
           << "[param]\ndetail=" << detail << "\nland=" << land << "\ngamma=10\n";
       std::FILE* shortcuts = Start(config, "");
       std::FILE* everything =
-          Start(config, "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping");
+          Start(config,
+                "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
+                "--without-state-sorting --without-flare-limits");
       ASSERT_NE(shortcuts, nullptr);
       ASSERT_NE(everything, nullptr);
       std::vector<unsigned char> a(kFrameBytes), b(kFrameBytes);

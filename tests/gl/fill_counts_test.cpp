@@ -66,16 +66,18 @@ TEST_F(FillCounts, SameOptionsGiveTheSameCountsWhateverTheThreads) {
 
 // The budget is fragments shaded per window pixel per frame over the run,
 // as this build counts them (Mesa 22.3's llvmpipe, which shades 4 x 4
-// blocks), with 2 % to spare; a change that lowers the fill lowers the
-// budget with it. The shortcuts must keep cutting what they cut now, a
-// point to spare, against the run that sends every sprite.
+// blocks), with half a per cent to spare: the counts are exact, and the
+// lens flares' scissor boxes alone cut 0.7 % of them at this size, which
+// the budget must see undone. A change that lowers the fill lowers the budget
+// with it. The shortcuts must keep cutting what they cut now, a point to
+// spare, against the run that sends every sprite.
 TEST_F(FillCounts, FillAtMaximumStaysWithinItsBudget) {
   struct Case {
     bool land;
-    double budget;       // fragments per pixel per frame: 1.6794 and 3.0225 measured
-    double mostOfWhole;  // of the fragments without the shortcuts: 0.8785 and 0.9294
+    double budget;       // fragments per pixel per frame: 1.6673 and 2.9989 measured
+    double mostOfWhole;  // of the fragments without the shortcuts: 0.8777 and 0.9289
   };
-  const Case cases[] = {{false, 1.713, 0.89}, {true, 3.083, 0.94}};
+  const Case cases[] = {{false, 1.675, 0.89}, {true, 3.013, 0.94}};
   const double pixels = static_cast<double>(kWidth) * kHeight * kFrames;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.land ? "with the landscape" : "without the landscape");

@@ -1,9 +1,11 @@
 // The particle draw pass and the lens flare, seen through OpenGL's feedback
 // mode and read-back pixels on the headless host.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "fireworks/designer.h"
@@ -116,8 +118,10 @@ class FireworksDraw : public FireworksTest {
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 30);
     // The flare tests read the squares in the table's order;
-    // GroupedFlareSendsTheSameSquares covers the grouped order.
+    // GroupedFlareSendsTheSameSquares covers the grouped order, and
+    // SortedPassSendsTheSamePolygons the pass in runs of one state.
     drawShortcuts.groupFlares = false;
+    drawShortcuts.sortByState = false;
   }
   void TearDown() override {
     if (!contextOk) return;
@@ -516,6 +520,57 @@ TEST_F(FireworksDraw, GroupedFlareSendsTheSameSquares) {
     }
 }
 
+// The pass in runs of one state sends the same polygons as the pool's order,
+// only in another order, and leaves the same state: the depth test off once
+// a flare was drawn, on when none was, and the glow texture bound.
+TEST_F(FireworksDraw, SortedPassSendsTheSamePolygons) {
+  ParticleStyle star, halo, fading, both;
+  for (ParticleStyle* s : {&star, &halo, &fading, &both}) {
+    s->size = 1;
+    s->birthColour = s->deathColour = {0.5f, 0.3f, 0.2f, 1};
+  }
+  halo.halo = both.halo = 1;
+  fading.fadingGlow = both.fadingGlow = 1;
+  struct Case {
+    const char* name;
+    bool flareShows;
+  };
+  for (const Case& c : {Case{"flares", true}, Case{"every flare out of view", false}}) {
+    SCOPED_TRACE(c.name);
+    clearPool();
+    // In view the flares show; at x = 60 the points lie outside the flare's
+    // frustum, while the halos still reach into the view.
+    const float x = c.flareShows ? 1.0f : 60.0f;
+    addParticle(star, {0, 0, -20}, {1, 0, 3}, 2, 0.5f);
+    addParticle(halo, {x, 2, -100}, {1, 2, 3}, 2, 0.5f);  // the first flare
+    addParticle(star, {-1, 1, -30}, {0, 1, 0}, 2, 0.5f);
+    addParticle(fading, {x, -1, -40}, {0, 0, 1}, 2, 0.5f);
+    addParticle(both, {-x, 1, -50}, {1, 1, 1}, 2, 0.5f);
+    addParticle(star, {2, 0, -25}, {0, 0, -1}, 2, 0.5f);
+    const auto pass = [](bool sorted) {
+      drawShortcuts.sortByState = sorted;
+      std::vector<FbPolygon> polys = feedback([] { UpdateAndDraw(0, cameraPose); });
+      const bool depthTest = glIsEnabled(GL_DEPTH_TEST);
+      GLint texture = 0;
+      glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+      EXPECT_EQ(texture, static_cast<GLint>(glowTexture.glName));
+      std::vector<std::vector<float>> flat;
+      for (const FbPolygon& p : polys) {
+        std::vector<float> f;
+        for (const FbVertex& v : p) f.insert(f.end(), {v.x, v.y, v.z, v.r, v.g, v.b, v.s, v.t});
+        flat.push_back(f);
+      }
+      std::sort(flat.begin(), flat.end());
+      return std::make_pair(flat, depthTest);
+    };
+    const auto inOrder = pass(false), sorted = pass(true);
+    EXPECT_GT(inOrder.first.size(), c.flareShows ? 60u : 10u);
+    EXPECT_TRUE(inOrder.first == sorted.first);
+    EXPECT_EQ(inOrder.second, !c.flareShows);
+    EXPECT_EQ(sorted.second, inOrder.second);
+  }
+}
+
 // The flare's ten squares lie along the line through the screen centre at
 // their factors, with their sizes; element 6 is the ring.
 TEST_F(FireworksDraw, FlareElementsFollowTheTable) {
@@ -674,6 +729,8 @@ TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));  // no flare was drawn
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  // The sprite arrays are switched off again.
+  for (GLenum array : {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY}) EXPECT_FALSE(glIsEnabled(array));
   GLfloat fogEnd = 0;
   glGetFloatv(GL_FOG_END, &fogEnd);
   EXPECT_EQ(fogEnd, 60);

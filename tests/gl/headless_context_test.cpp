@@ -125,7 +125,7 @@ TEST(HeadlessContext, SixteenBitScreensHaveSixteenBitPixels) {
 
 // Everything the overlay might disturb, compared whole.
 struct GlSnapshot {
-  GLint matrixMode, viewport[4], texture, blendSrc, blendDst, depthFunc;
+  GLint matrixMode, viewport[4], texture, blendSrc, blendDst, depthFunc, shadeModel, polygonMode[2];
   GLfloat projection[16], modelview[16], colour[4];
   GLboolean lighting, depthTest, blend, fog, cull, texture2d, vertexArray, colourMask[4];
 
@@ -137,6 +137,8 @@ struct GlSnapshot {
     glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
     glGetIntegerv(GL_BLEND_DST, &s.blendDst);
     glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+    glGetIntegerv(GL_POLYGON_MODE, s.polygonMode);
     glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
     glGetFloatv(GL_CURRENT_COLOR, s.colour);
@@ -168,6 +170,8 @@ void MessUpState(GLuint texture) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDepthFunc(GL_LEQUAL);
+  glShadeModel(GL_SMOOTH);
+  glPolygonMode(GL_FRONT, GL_LINE);  // the text fills both faces
   glColor4f(0.2f, 0.3f, 0.4f, 0.5f);
   glEnableClientState(GL_VERTEX_ARRAY);
   glMatrixMode(GL_TEXTURE);

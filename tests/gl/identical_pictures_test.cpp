@@ -41,23 +41,29 @@ class IdenticalPictures : public RenderToolFixture {
 
 TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
   struct Run {
-    const char* shortcuts = "";
+    std::string shortcuts;
     std::FILE* out = nullptr;
     std::vector<unsigned char> frame;
     int differing = 0, firstDiffering = 0;
   };
-  // The first sends everything: the reference.
-  const char* const variants[] = {
-      "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping",
-      "--without-early-flush --without-dark-lights --without-flare-grouping",
-      "--without-skipping --without-dark-lights --without-flare-grouping",
-      "--without-skipping --without-early-flush --without-flare-grouping",
-      "--without-skipping --without-early-flush --without-dark-lights", ""};
+  // The first sends everything: the reference; then each shortcut alone
+  // (the flare limits with the sorting they work in), then all of them.
+  const char* const switches[] = {"--without-skipping",      "--without-early-flush",  "--without-dark-lights",
+                                  "--without-flare-grouping", "--without-state-sorting", "--without-flare-limits"};
+  constexpr int kSorting = 4, kLimits = 5;
+  std::vector<std::string> variants;
+  for (int alone = -1; alone < static_cast<int>(std::size(switches)); ++alone) {
+    std::string v;
+    for (int k = 0; k < static_cast<int>(std::size(switches)); ++k)
+      if (k != alone && !(alone == kLimits && k == kSorting)) v += std::string(switches[k]) + " ";
+    variants.push_back(v);
+  }
+  variants.push_back("");
   std::vector<Run> runs(std::size(variants));
   for (std::size_t k = 0; k < runs.size(); ++k) {
     Run& r = runs[k];
     r.shortcuts = variants[k];
-    r.out = Start(r.shortcuts);
+    r.out = Start(r.shortcuts.c_str());
     ASSERT_NE(r.out, nullptr) << r.shortcuts;
     r.frame.resize(kFrameBytes);
   }
@@ -110,7 +116,9 @@ TEST_P(IdenticalPicturesLong, ShortcutsChangeNoPixelInLongRuns) {
   for (const char* tick : {"33333", "250000", "6000000"}) {
     SCOPED_TRACE(std::string("start tick ") + tick);
     std::FILE* all =
-        start(tick, "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping");
+        start(tick,
+              "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
+              "--without-state-sorting --without-flare-limits");
     std::FILE* none = start(tick, "");
     ASSERT_TRUE(all && none);
     int frames = 0, differing = 0, firstDiffering = 0;

@@ -1,7 +1,9 @@
 // Textures, lights and materials as GL state, read back from real Mesa.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -113,6 +115,69 @@ TEST_F(TextureGl, DisablingNeverTouchesTheTexture) {
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
   EXPECT_EQ(mag, GL_LINEAR);
   EXPECT_EQ(min, GL_LINEAR);
+}
+
+// A sprite added to black lights no pixel outside the disc LitRadius gives
+// for its colour, large or small on the screen, and the disc is no loose
+// bound: lit pixels come near its edge. Black adds nothing anywhere.
+TEST_F(TextureGl, SpriteAddsNothingOutsideItsLitRadius) {
+  struct Case {
+    int bitmap;
+    float colour;
+    float centre, side;  // window pixels: a small sprite in full, and the edge of a large one
+  };
+  const Case cases[] = {
+      {IDB_RING, 1.0f, 32, 44},  {IDB_RING, 0.1f, 32, 44},      {IDB_RING, 0.02f, 32, 44},
+      {IDB_RING, 1.0f, -50, 300}, {IDB_RING, 0.02f, -50, 300},  {IDB_BIG_GLOW, 1.0f, -50, 300},
+      {IDB_BIG_GLOW, 0.1f, -30, 300}, {IDB_BIG_GLOW, 0.01f, 20, 160}, {IDB_GLOW, 0.05f, 32, 44},
+  };
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, 64, 0, 48, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bitmap) + " in " + std::to_string(c.colour) + ", side " + std::to_string(c.side));
+    Texture texture;
+    LoadFromBitmap(texture, nullptr, c.bitmap);
+    BindTexture(&texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    EXPECT_EQ(LitRadius(texture, 0.0f), 0.0f);
+    const float radius = LitRadius(texture, c.colour) * c.side;  // in pixels
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const float h = c.side / 2;
+    glColor3f(c.colour, c.colour, c.colour);
+    glBegin(GL_POLYGON);
+    glTexCoord2f(0, 0);
+    glVertex2f(c.centre - h, c.centre + h);
+    glTexCoord2f(1, 0);
+    glVertex2f(c.centre + h, c.centre + h);
+    glTexCoord2f(1, 1);
+    glVertex2f(c.centre + h, c.centre - h);
+    glTexCoord2f(0, 1);
+    glVertex2f(c.centre - h, c.centre - h);
+    glEnd();
+    std::vector<unsigned char> pixels(64 * 48 * 3);
+    glReadPixels(0, 0, 64, 48, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    float farthest = 0;
+    int outside = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const unsigned char* p = &pixels[3 * (y * 64 + x)];
+        if (!(p[0] | p[1] | p[2])) continue;
+        const float d = std::hypot(x + 0.5f - c.centre, y + 0.5f - c.centre);
+        farthest = std::fmax(farthest, d);
+        outside += d > radius;
+      }
+    EXPECT_EQ(outside, 0) << "the farthest lit pixel " << farthest << " beyond " << radius;
+    EXPECT_GT(farthest, radius - 0.15f * c.side) << "a bound of " << radius;
+  }
+  glDisable(GL_BLEND);
 }
 
 TEST_F(TextureGl, DestroyedTextureDeletesItsName) {
