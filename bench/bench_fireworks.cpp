@@ -13,10 +13,10 @@
 #include "frame/camera.h"
 #include "math/pose.h"
 #include "math/random.h"
+#include "platform/headless/headless.h"
 #include "render/draw_switches.h"
 #include "render/gl.h"
 #include "saver/settings.h"
-#include "platform/headless/headless.h"
 
 namespace {
 

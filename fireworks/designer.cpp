@@ -71,8 +71,7 @@ void writeFlash(ParticleStyle& s, float life, float size, Color4 colour) {
   s.burstStyle = &emptyStyle;
 }
 
-void writeTrail(ParticleStyle& s, float speed, float life, bool twinkles, float size, Color4 birth,
-                Color4 death) {
+void writeTrail(ParticleStyle& s, float speed, float life, bool twinkles, float size, Color4 birth, Color4 death) {
   s = ParticleStyle{};
   s.speedMin = speed;
   s.twinkles = twinkles;
@@ -82,8 +81,7 @@ void writeTrail(ParticleStyle& s, float speed, float life, bool twinkles, float 
   s.deathColour = death;
 }
 
-void writeStarStyle(ParticleStyle& s, const ShellDecisions& d, const Derived& k, Color4 birth,
-                    Color4 death) {
+void writeStarStyle(ParticleStyle& s, const ShellDecisions& d, const Derived& k, Color4 birth, Color4 death) {
   s.gravity = 0.5f;
   s.emitsTrail = d.trails;
   s.twinkles = d.twinkle;
@@ -175,8 +173,7 @@ void writeRegular(ShellRecipe& shell, const ShellDecisions& d, const Derived& k,
 
   // Trails: the rocket's speed draw, then life before speed for each star trail.
   const float rocketTrailSpeed = drawTrailSpeed(d.hangingTrails);
-  writeTrail(shell.rocketTrail, rocketTrailSpeed, 0.25f * k.extraLife + 1.9f, false, 1.12f,
-             c.white, c.c1);
+  writeTrail(shell.rocketTrail, rocketTrailSpeed, 0.25f * k.extraLife + 1.9f, false, 1.12f, c.white, c.c1);
   struct TrailSlot {
     ParticleStyle* style;
     Color4 birth, death;
@@ -196,8 +193,7 @@ void writeRegular(ShellRecipe& shell, const ShellDecisions& d, const Derived& k,
 }
 
 // A rocket that never bursts; its trail sparks crackle into small stars.
-void writeCrackling(ShellRecipe& shell, const ShellDecisions& d, const Derived& k,
-                    const Palette& c) {
+void writeCrackling(ShellRecipe& shell, const ShellDecisions& d, const Derived& k, const Palette& c) {
   ParticleStyle& rocket = shell.rocket;
   ParticleStyle& trail = shell.rocketTrail;
   ParticleStyle& sparks = shell.starTrail;

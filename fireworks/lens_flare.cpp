@@ -16,9 +16,8 @@ struct FlareElement {
 };
 
 constexpr FlareElement kFlareElements[10] = {
-    {0.5f, 0.4f, false},   {0.25f, 0.07f, false}, {0.75f, 0.2f, false}, {1.0f, 0.4f, false},
-    {-0.25f, 0.05f, false}, {-0.5f, 0.1f, false},  {-0.87f, 0.3f, true}, {-1.25f, 0.2f, false},
-    {-1.5f, 0.4f, false},  {-1.75f, 0.1f, false},
+    {0.5f, 0.4f, false},  {0.25f, 0.07f, false}, {0.75f, 0.2f, false},  {1.0f, 0.4f, false},  {-0.25f, 0.05f, false},
+    {-0.5f, 0.1f, false}, {-0.87f, 0.3f, true},  {-1.25f, 0.2f, false}, {-1.5f, 0.4f, false}, {-1.75f, 0.1f, false},
 };
 
 }  // namespace
@@ -62,8 +61,10 @@ bool windowBox(const FlareLimit& limit, Vec3 c, float half, int box[4]) {
     const float cy = m[1] * x + m[5] * y + m[9] * c.z + m[13];
     const float cw = m[3] * x + m[7] * y + m[11] * c.z + m[15];
     if (!(cw > 0.0f)) return false;
-    const float wx = static_cast<float>(limit.viewport[0]) + 0.5f * (cx / cw + 1.0f) * static_cast<float>(limit.viewport[2]);
-    const float wy = static_cast<float>(limit.viewport[1]) + 0.5f * (cy / cw + 1.0f) * static_cast<float>(limit.viewport[3]);
+    const float wx = static_cast<float>(limit.viewport[0]) +
+                     0.5f * (cx / cw + 1.0f) * static_cast<float>(limit.viewport[2]);
+    const float wy = static_cast<float>(limit.viewport[1]) +
+                     0.5f * (cy / cw + 1.0f) * static_cast<float>(limit.viewport[3]);
     x0 = std::fmin(x0, wx);
     x1 = std::fmax(x1, wx);
     y0 = std::fmin(y0, wy);
@@ -92,8 +93,9 @@ void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, FlareLi
   resetAxes(frame);
   glColor3f(place.tint.r, place.tint.g, place.tint.b);
   // Unlit, unfogged and added one to one: the radius depends on the colour alone.
-  const float radius =
-      limit ? LitRadius(*limit->texture, std::fmax(place.tint.r, std::fmax(place.tint.g, place.tint.b))) : 1.0f;
+  const float radius = limit
+                           ? LitRadius(*limit->texture, std::fmax(place.tint.r, std::fmax(place.tint.g, place.tint.b)))
+                           : 1.0f;
   if (radius <= 0.0f) return;
   for (const FlareElement& e : kFlareElements) {
     if (e.ring != ring) continue;
@@ -122,8 +124,7 @@ void SendLensFlareQuads(const FlarePlace& place, float scale, bool ring, FlareLi
   }
 }
 
-void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
-                   Color4 colour) {
+void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture, Color4 colour) {
   FlarePlace place;
   if (!PlaceLensFlare(point, camera, colour, place)) return;
   if (!drawShortcuts.groupFlares) {

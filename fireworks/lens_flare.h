@@ -7,8 +7,7 @@
 
 struct Texture;
 
-void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture,
-                   Color4 colour);
+void DrawLensFlare(Vec3 point, Pose camera, float scale, Texture* glowTexture, Texture* ringTexture, Color4 colour);
 // Where the flare of a point lies and its colour; false when the point is
 // out of view and has none.
 struct FlarePlace {

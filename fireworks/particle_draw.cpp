@@ -23,8 +23,7 @@ inline void putVertex(SpriteVertex& o, Vec3 colour, Vec3 p, Vec3 d) {
 
 // The strip's vertices p + v0 .. p + v3 (texture coordinates (0, 0), (1, 0),
 // (0, 1), (1, 1)).
-inline void writeStrip(SpriteStrip& strip, Vec3 p, Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3,
-                       Vec3 colour) {
+inline void writeStrip(SpriteStrip& strip, Vec3 p, Vec3 v0, Vec3 v1, Vec3 v2, Vec3 v3, Vec3 colour) {
   putVertex(strip.v[0], colour, p, v0);
   putVertex(strip.v[1], colour, p, v1);
   putVertex(strip.v[2], colour, p, v2);
@@ -37,8 +36,7 @@ void bindSprites(SpriteBatch& batch, Texture* texture) {
 }
 
 // A flare is given in eye coordinates: drawn with the identity model-view.
-void drawFlare(SpriteBatch& batch, const SpriteFrame& frame, Vec3 point, float scale, Vec3 colour,
-               float factor) {
+void drawFlare(SpriteBatch& batch, const SpriteFrame& frame, Vec3 point, float scale, Vec3 colour, float factor) {
   FlushSprites(batch);
   glPushMatrix();
   glLoadIdentity();
@@ -71,8 +69,7 @@ int keepVisible(SpriteStrip* out, int n, Vec3 position, float reach, const Sprit
   return kept;
 }
 
-inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
-                       ParticleLook& look) {
+inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out, ParticleLook& look) {
   const ParticleStyle& style = *p.style;
   float size = frame.sizeScale * style.size;
 
@@ -109,8 +106,7 @@ inline int buildStrips(const Particle& p, int index, const SpriteFrame& frame, S
       const float lifeLeft = RemainingLife(p);
       const float growth = std::min(std::max(p.age - 0.1f, 0.0f), 1.0f);
       const float rocket = style.childCountMin != 0 ? 1.0f : 0.0f;
-      const float tailFactor =
-          -1.0f - ((lifeLeft * growth) * 1.5f * acrossSpeed * (1.2f + rocket) * 3.0f);
+      const float tailFactor = -1.0f - ((lifeLeft * growth) * 1.5f * acrossSpeed * (1.2f + rocket) * 3.0f);
       tail = tailFactor * head;
       look.reach = armLength * std::max(1.0f, std::fabs(tailFactor));
     } else {
@@ -165,8 +161,7 @@ bool MayShow(const SpriteFrame& frame, Vec3 point, float radius) {
   return true;
 }
 
-int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
-                        ParticleLook& look) {
+int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out, ParticleLook& look) {
   return buildStrips(p, index, frame, out, look);
 }
 

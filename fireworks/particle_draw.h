@@ -30,9 +30,7 @@ bool MayShow(const SpriteFrame& frame, Vec3 point, float radius);
 
 // Under additive blending a colour that is zero or negative in every
 // channel clamps to black and adds nothing.
-inline bool AddsLight(Vec3 colour) {
-  return !(colour.x <= 0.0f && colour.y <= 0.0f && colour.z <= 0.0f);
-}
+inline bool AddsLight(Vec3 colour) { return !(colour.x <= 0.0f && colour.y <= 0.0f && colour.z <= 0.0f); }
 
 // The particle's sprite as the halo and the flares reuse it.
 struct ParticleLook {
@@ -45,8 +43,7 @@ struct ParticleLook {
 // Writes the main, the core and, unless the style sheds a trail, the glint
 // strip of live particle p at pool index `index` into out; returns how many.
 // With frame.skipInvisible the strips that add nothing are left out.
-int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out,
-                        ParticleLook& look);
+int BuildParticleStrips(const Particle& p, int index, const SpriteFrame& frame, SpriteStrip* out, ParticleLook& look);
 
 // The part of a particle's life still ahead, 1 at birth and 0 at death; a
 // particle without a usable lifetime counts as at its end.

@@ -40,16 +40,14 @@ std::int32_t drawnCount(const ParticleStyle& style, int r) {
 
 std::int32_t floatCount(const ParticleStyle& style) {
   return style.childCountMin +
-         static_cast<std::int32_t>(random01() *
-                                   static_cast<float>(style.childCountMax - style.childCountMin));
+         static_cast<std::int32_t>(random01() * static_cast<float>(style.childCountMax - style.childCountMin));
 }
 
 // The record a spawn fills (FindFreeSlot's), marked alive and not burst, in
 // the colour the first update gives at age 0. A particle spawned in this pass
 // can be moved into a removed particle's hole and skip the rest of the pass:
 // it is then drawn, and a flash's light built, before any update.
-Particle& claimRecord(ParticlePool& pool, int& index, const ParticleStyle& style, bool isTrail,
-                      bool hasLight) {
+Particle& claimRecord(ParticlePool& pool, int& index, const ParticleStyle& style, bool isTrail, bool hasLight) {
   index = FindFreeSlot(pool);
   Particle& p = pool.particles[index];
   p.alive = 1;
@@ -107,10 +105,8 @@ void SpawnChild(ParticlePool& pool, const Particle& parent, const ParticleStyle&
   int i = 0;
   Particle& p = claimRecord(pool, i, style, false, false);
 
-  const Vec3 d =
-      coneDirection(parentVelocity, style.speedMin, style.speedMax, style.spreadMin, style.spreadMax);
-  p.velocity = {0.1f * (19.0f * d.x) + style.baseVelocity.x,
-                0.1f * (19.0f * d.y) + style.baseVelocity.y,
+  const Vec3 d = coneDirection(parentVelocity, style.speedMin, style.speedMax, style.spreadMin, style.spreadMax);
+  p.velocity = {0.1f * (19.0f * d.x) + style.baseVelocity.x, 0.1f * (19.0f * d.y) + style.baseVelocity.y,
                 0.1f * (19.0f * d.z) + style.baseVelocity.z};
   p.position = parentPosition;
   if (style.flutters) p.flutter = 5.0f * randomDirection();

@@ -102,8 +102,7 @@ void UpdateParticles(float dt) {
 
     if (style.emitsTrail && !p.isTrail) {
       // A long step sheds several trail particles at once.
-      for (int shed = 0; p.trailTimer < 0.0f && shed < kMaxTrailsPerStep && style.trailStyle;
-           ++shed) {
+      for (int shed = 0; p.trailTimer < 0.0f && shed < kMaxTrailsPerStep && style.trailStyle; ++shed) {
         p.trailTimer += style.trailInterval;
         SpawnTrail(pool, p, *style.trailStyle);
       }

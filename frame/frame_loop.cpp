@@ -77,8 +77,7 @@ void LoadViewTransform() {
 
 void PaceLaunches(FrameState& frame) {
   frame.launchedThisFrame = false;
-  const float interval =
-      ((std::sin(frame.launchPhase) + 1.0f) * 0.5f * 20.0f + 10.0f) / quality.launchDivisor;
+  const float interval = ((std::sin(frame.launchPhase) + 1.0f) * 0.5f * 20.0f + 10.0f) / quality.launchDivisor;
   if (!(frame.launchTimer > interval)) return;
   frame.launchTimer = 0.0f;
   frame.launchCount += 1;

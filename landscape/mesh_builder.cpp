@@ -86,8 +86,8 @@ int AddTriangle(Mesh& mesh, int a, int b, int c) {
       n = vertexNotOnEdge(a, b, c, edgeA, edgeB);
       found = true;
     }
-  } else if (countSharedWithTriangle(a, b, c, p.first, p.second, p.third) == 2 &&
-             a != p.first && b != p.first && c != p.first) {
+  } else if (countSharedWithTriangle(a, b, c, p.first, p.second, p.third) == 2 && a != p.first && b != p.first &&
+             c != p.first) {
     n = vertexNotInTriangle(a, b, c, p.first, p.second, p.third);
     found = true;
   }

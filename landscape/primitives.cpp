@@ -15,8 +15,7 @@ bool IsUsable(Vec3 v) {
 
 }  // namespace
 
-int AddTube(Mesh& mesh, Vec3 base, Vec3 axis, int sides, float radius, bool capped,
-            Color4 colour) {
+int AddTube(Mesh& mesh, Vec3 base, Vec3 axis, int sides, float radius, bool capped, Color4 colour) {
   if (sides < 3) return 0;
   const int n = sides > kMaxTubeSides ? kMaxTubeSides : sides;
   const float step = 6.283185f / static_cast<float>(n);

@@ -49,16 +49,14 @@ int GrowHeightField(HeightField& field, int detail) {
     const float span = amplitude * 0.1f;
     for (int c = 0; c < n; ++c)
       for (int k = 0; k < n - 1; ++k)
-        W[2 * k + 1][2 * c] =
-            (W[2 * k][2 * c] + W[2 * k + 2][2 * c]) * 0.5f + (random01() - 0.5f) * span;
+        W[2 * k + 1][2 * c] = (W[2 * k][2 * c] + W[2 * k + 2][2 * c]) * 0.5f + (random01() - 0.5f) * span;
     for (int k = 0; k < n - 1; ++k)
       for (int r = 0; r < n; ++r)
-        W[2 * r][2 * k + 1] =
-            (W[2 * r][2 * k] + W[2 * r][2 * k + 2]) * 0.5f + (random01() - 0.5f) * span;
+        W[2 * r][2 * k + 1] = (W[2 * r][2 * k] + W[2 * r][2 * k + 2]) * 0.5f + (random01() - 0.5f) * span;
     for (int c = 0; c < n - 1; ++c)
       for (int k = 0; k < n - 1; ++k)
-        W[2 * k + 1][2 * c + 1] = (W[2 * k][2 * c + 1] + W[2 * k + 2][2 * c + 1] +
-                                   W[2 * k + 1][2 * c] + W[2 * k + 1][2 * c + 2]) *
+        W[2 * k + 1][2 * c + 1] = (W[2 * k][2 * c + 1] + W[2 * k + 2][2 * c + 1] + W[2 * k + 1][2 * c] +
+                                   W[2 * k + 1][2 * c + 2]) *
                                       0.25f +
                                   (random01() - 0.5f) * span;
     for (int r = 0; r < m; ++r)
@@ -81,12 +79,10 @@ void AddTerrainGrid(Mesh& mesh, const float* heights, int stride, int detail) {
     for (int r = 0; r < detail; ++r) {
       Vec3 normal{0, 1, 0};
       if (r > 0 && c > 0)
-        normal = normalized(cross(Vec3{0, h(r, c + 1) - h(r, c - 1), q},
-                                  Vec3{q, h(r + 1, c) - h(r - 1, c), 0}));
+        normal = normalized(cross(Vec3{0, h(r, c + 1) - h(r, c - 1), q}, Vec3{q, h(r + 1, c) - h(r - 1, c), 0}));
       const float u = static_cast<float>(r) * side * 0.6f / static_cast<float>(detail);
       const float v = static_cast<float>(c) * side * 0.6f / static_cast<float>(detail);
-      AddVertex(mesh, Vec3{static_cast<float>(r) * cell, h(r, c), static_cast<float>(c) * cell},
-                normal, u, v, colour);
+      AddVertex(mesh, Vec3{static_cast<float>(r) * cell, h(r, c), static_cast<float>(c) * cell}, normal, u, v, colour);
     }
   }
   // A mesh too small for the grid answers its last vertex for the rest.

@@ -11,9 +11,7 @@ constexpr float kInverse32767 = 3.0518509e-5f;
 
 }  // namespace
 
-float uniformDraw(float lo, float hi) {
-  return lo + static_cast<float>(randomInt()) * kInverse32767 * (hi - lo);
-}
+float uniformDraw(float lo, float hi) { return lo + static_cast<float>(randomInt()) * kInverse32767 * (hi - lo); }
 
 Vec3 randomDirection() {
   const float polar = uniformDraw(0.0f, kPi);

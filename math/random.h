@@ -7,6 +7,6 @@
 void seedRandom(std::uint32_t seed);
 std::uint32_t randomState();  // for tests and the trace
 
-int randomInt();                       // 0..32767
-float random01();                      // randomInt / 32768: [0, 1)
+int randomInt();                        // 0..32767
+float random01();                       // randomInt / 32768: [0, 1)
 float randomRange(float lo, float hi);  // divisor 32767: both ends reachable

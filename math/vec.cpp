@@ -11,13 +11,11 @@ Vec3 rotateAboutAxis(Vec3 p, Vec3 n, float angle) {
   // p on the axis: u is zero and v undefined, so there is nothing to turn.
   if (wl == 0.0f || std::isnan(wl)) return p;
   const float c = std::cos(angle), s = std::sin(angle);
-  return {(s * w.x + c * v.x) * r + centre.x, (s * w.y + c * v.y) * r + centre.y,
-          (s * w.z + c * v.z) * r + centre.z};
+  return {(s * w.x + c * v.x) * r + centre.x, (s * w.y + c * v.y) * r + centre.y, (s * w.z + c * v.z) * r + centre.z};
 }
 
-void Mat4::set(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7,
-               float m8, float m9, float m10, float m11, float m12, float m13, float m14,
-               float m15) {
+void Mat4::set(float m0, float m1, float m2, float m3, float m4, float m5, float m6, float m7, float m8, float m9,
+               float m10, float m11, float m12, float m13, float m14, float m15) {
   const float v[16] = {m0, m1, m2, m3, m4, m5, m6, m7, m8, m9, m10, m11, m12, m13, m14, m15};
   for (int k = 0; k < 16; ++k) m[k] = v[k];
 }

@@ -73,9 +73,9 @@ using HostGLContext = HGLRC__;
 using DeviceCap = int;  // HORZRES, VERTRES, BITSPIXEL
 #else
 // Opaque to the core; each host defines the structs.
-struct HostWindow;   // the saver window, or the configuration dialog
-struct HostDC;       // a device context: a window's own, or a memory context
-struct HostBitmap;   // a decoded bitmap resource
+struct HostWindow;  // the saver window, or the configuration dialog
+struct HostDC;      // a device context: a window's own, or a memory context
+struct HostBitmap;  // a decoded bitmap resource
 struct HostGLContext;
 
 using HWND = HostWindow*;
@@ -153,7 +153,7 @@ struct PixelFormatRequest {
 
 int GLimp_ChoosePixelFormat(HDC dc, const PixelFormatRequest* request);  // 0: none
 bool GLimp_SetPixelFormat(HDC dc, int format, const PixelFormatRequest* request);
-HostGLContext* GLimp_CreateContext(HDC dc);  // null on failure
+HostGLContext* GLimp_CreateContext(HDC dc);              // null on failure
 bool GLimp_MakeCurrent(HDC dc, HostGLContext* context);  // null context: none current
 void GLimp_DeleteContext(HostGLContext* context);
 void GLimp_SwapBuffers(HDC dc);

@@ -50,7 +50,7 @@ struct Mesh {
   std::int32_t currentSurface = 0;
   float cullRadius = 1000.0f;
 
-  Mesh();                           // the default capacity, unclamped
+  Mesh();                                // the default capacity, unclamped
   explicit Mesh(std::int32_t capacity);  // clamped into 1..100000
   ~Mesh();
   Mesh(const Mesh&) = delete;

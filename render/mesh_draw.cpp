@@ -50,8 +50,7 @@ void SendVertex(const MeshVertex& v, bool textured) {
 // The rotation whose columns are the pose's axes, ready to load.
 Mat4 RotationOf(const Pose& p) {
   Mat4 m;
-  m.set(p.right.x, p.up.x, p.back.x, 0, p.right.y, p.up.y, p.back.y, 0, p.right.z, p.up.z,
-        p.back.z, 0, 0, 0, 0, 1);
+  m.set(p.right.x, p.up.x, p.back.x, 0, p.right.y, p.up.y, p.back.y, 0, p.right.z, p.up.z, p.back.z, 0, 0, 0, 0, 1);
   return transposed(m);
 }
 
@@ -123,8 +122,7 @@ int DrawMeshTriangles(const Pose& object, const Pose& camera, Mesh& mesh) {
   bool textured = false;
   for (int j = 0; j < mesh.triangleCount; ++j) {
     const MeshTriangle& t = mesh.triangles[j];
-    const MeshVertex* corners[3] = {&mesh.vertices[t.first], &mesh.vertices[t.second],
-                                    &mesh.vertices[t.third]};
+    const MeshVertex* corners[3] = {&mesh.vertices[t.first], &mesh.vertices[t.second], &mesh.vertices[t.third]};
     if (!corners[0]->visible || !corners[1]->visible || !corners[2]->visible) continue;
     if (corners[0]->surface != current) {
       current = corners[0]->surface;
@@ -152,12 +150,23 @@ int SetBlend(bool enabled, int mode) {
   }
   glEnable(GL_BLEND);
   switch (mode) {
-    case 1: glBlendFunc(GL_ONE, GL_ONE); break;
-    case 2: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-    case 3: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-    case 4: glBlendFunc(GL_SRC_COLOR, GL_ONE); break;
-    case 5: glBlendFunc(GL_ZERO, GL_SRC_ALPHA); break;
-    default: break;  // keeps the previous function
+    case 1:
+      glBlendFunc(GL_ONE, GL_ONE);
+      break;
+    case 2:
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case 3:
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case 4:
+      glBlendFunc(GL_SRC_COLOR, GL_ONE);
+      break;
+    case 5:
+      glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
+      break;
+    default:
+      break;  // keeps the previous function
   }
   return 1;
 }

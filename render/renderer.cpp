@@ -30,8 +30,7 @@ void SetUpPixelFormat(Renderer& renderer) {
     Sys_MessageBox(nullptr, "ChoosePixelFormat sippai", "ERROR");
     return;
   }
-  if (!GLimp_SetPixelFormat(dc, format, &renderer.request))
-    Sys_MessageBox(nullptr, "SetPixelFormat sippai", "ERROR");
+  if (!GLimp_SetPixelFormat(dc, format, &renderer.request)) Sys_MessageBox(nullptr, "SetPixelFormat sippai", "ERROR");
 }
 
 void SetInitialState() {

@@ -11,7 +11,7 @@ struct Texture {
   bool loaded = false;
   bool uploaded = false;
   unsigned glName = 0;
-  int width = 0, height = 0;     // powers of two, 8..1024
+  int width = 0, height = 0;       // powers of two, 8..1024
   std::uint8_t* pixels = nullptr;  // RGBA, row 0 is the bottom of the image
   // radius[v]: the farthest that a texel whose brightest channel is at least
   // v lies from the texture's centre, in texels from the centre to the

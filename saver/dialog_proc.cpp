@@ -8,10 +8,14 @@ namespace {
 
 int DetailButton(int detail) {
   switch (detail) {
-    case 1: return IDC_LOW;
-    case 3: return IDC_HIGH;
-    case 4: return IDC_MAXIMUM;
-    default: return IDC_MID;
+    case 1:
+      return IDC_LOW;
+    case 3:
+      return IDC_HIGH;
+    case 4:
+      return IDC_MAXIMUM;
+    default:
+      return IDC_MID;
   }
 }
 
@@ -30,10 +34,14 @@ bool StoreSettings(HWND dialog) {
   settings.half = Dlg_IsButtonChecked(dialog, IDC_HALF_SIZE);
   settings.gamma = Dlg_TrackbarGetPos(dialog, IDC_GAMMA);
   settings.land = Dlg_IsButtonChecked(dialog, IDC_LANDSCAPE);
-  if (Dlg_IsButtonChecked(dialog, IDC_HIGH)) settings.detail = 3;
-  else if (Dlg_IsButtonChecked(dialog, IDC_MID)) settings.detail = 2;
-  else if (Dlg_IsButtonChecked(dialog, IDC_MAXIMUM)) settings.detail = 4;
-  else settings.detail = 1;
+  if (Dlg_IsButtonChecked(dialog, IDC_HIGH))
+    settings.detail = 3;
+  else if (Dlg_IsButtonChecked(dialog, IDC_MID))
+    settings.detail = 2;
+  else if (Dlg_IsButtonChecked(dialog, IDC_MAXIMUM))
+    settings.detail = 4;
+  else
+    settings.detail = 1;
   return SaveSettings();
 }
 

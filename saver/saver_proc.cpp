@@ -8,14 +8,19 @@ SaverState saver;
 
 LRESULT ScreenSaverProc(HWND window, unsigned message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE: return OnCreate(window);
-    case WM_PAINT: return OnPaint(window);
-    case WM_TIMER: return OnTimer(window);
-    case WM_DESTROY: return OnDestroy(window);
+    case WM_CREATE:
+      return OnCreate(window);
+    case WM_PAINT:
+      return OnPaint(window);
+    case WM_TIMER:
+      return OnTimer(window);
+    case WM_DESTROY:
+      return OnDestroy(window);
     case WM_SIZE:
       OnSize(window);
       return DefScreenSaverProc(window, message, wParam, lParam);
-    default: return DefScreenSaverProc(window, message, wParam, lParam);
+    default:
+      return DefScreenSaverProc(window, message, wParam, lParam);
   }
 }
 

@@ -71,12 +71,11 @@ bool SettingsValueNote(const char* key, int stored, char* note, int size) {
   int written = -1;
   if (std::strcmp(key, "detail") == 0) {
     const int used = ClampDetail(stored);
-    if (used != stored)
-      written = std::snprintf(note, size, "detail=%d is outside 1 to 4; using %d", stored, used);
+    if (used != stored) written = std::snprintf(note, size, "detail=%d is outside 1 to 4; using %d", stored, used);
   } else if (std::strcmp(key, "half") == 0 || std::strcmp(key, "land") == 0) {
     if (stored != 0 && stored != 1)
-      written = std::snprintf(note, size, "%s=%d is neither 0 nor 1; using its lowest bit, %d (%s)", key,
-                              stored, stored & 1, (stored & 1) ? "on" : "off");
+      written = std::snprintf(note, size, "%s=%d is neither 0 nor 1; using its lowest bit, %d (%s)", key, stored,
+                              stored & 1, (stored & 1) ? "on" : "off");
   } else if (std::strcmp(key, "gamma") == 0) {
     // The saver takes any brightness; only the dialog's slider moves it.
     if (stored < kGammaLowest || stored > kGammaHighest)

@@ -3,10 +3,10 @@
 #pragma once
 
 struct Settings {
-  int detail = 2;   // 1 LOW, 2 MID, 3 HIGH, 4 MAXIMUM
+  int detail = 2;  // 1 LOW, 2 MID, 3 HIGH, 4 MAXIMUM
   bool half = false;
   bool land = false;
-  int gamma = 10;   // brightness x 0.1; not clamped on reading
+  int gamma = 10;  // brightness x 0.1; not clamped on reading
 };
 
 struct QualityProfile {

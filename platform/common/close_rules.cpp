@@ -2,8 +2,7 @@
 
 bool PointerMovedFar(int restX, int restY, int x, int y) {
   const int dx = x - restX, dy = y - restY;
-  return dx > kCloseMoveDistance || dx < -kCloseMoveDistance || dy > kCloseMoveDistance ||
-         dy < -kCloseMoveDistance;
+  return dx > kCloseMoveDistance || dx < -kCloseMoveDistance || dy > kCloseMoveDistance || dy < -kCloseMoveDistance;
 }
 
 void PointerRestsAt(PointerRest& rest, int x, int y) {

@@ -180,7 +180,7 @@ std::string IniSet(const std::string& text, const char* section, const char* key
 bool IniEntryFits(const char* section, const char* key, const char* value) {
   // A line break in any part would split the entry into lines of its own.
   auto hasLineBreak = [](const char* s) { return std::strpbrk(s, "\r\n") != nullptr; };
-  return section && key && value && section[0] && key[0] && !hasLineBreak(section) &&
-         !hasLineBreak(key) && !hasLineBreak(value) && !std::strchr(key, '=') &&
-         !std::strchr(section, ']') && key[0] != '[' && key[0] != ';' && key[0] != '#';
+  return section && key && value && section[0] && key[0] && !hasLineBreak(section) && !hasLineBreak(key) &&
+         !hasLineBreak(value) && !std::strchr(key, '=') && !std::strchr(section, ']') && key[0] != '[' &&
+         key[0] != ';' && key[0] != '#';
 }

@@ -7,14 +7,14 @@
 #include <string>
 
 enum class SaveCause {
-  NoSpace,        // the disk or the user's quota is full
-  NotAllowed,     // permission denied, a read-only file system
-  FolderInPlace,  // a folder stands where the file belongs
-  DeviceInPlace,  // a device or a pipe stands where the file belongs
-  TooLarge,       // the file there is too large to be a settings file
-  FileUnreadable, // the file is there but cannot be read, so cannot be kept
-  ReadOnlyFile,   // the file is there but read-only, kept as it is
-  Unknown,        // anything else
+  NoSpace,         // the disk or the user's quota is full
+  NotAllowed,      // permission denied, a read-only file system
+  FolderInPlace,   // a folder stands where the file belongs
+  DeviceInPlace,   // a device or a pipe stands where the file belongs
+  TooLarge,        // the file there is too large to be a settings file
+  FileUnreadable,  // the file is there but cannot be read, so cannot be kept
+  ReadOnlyFile,    // the file is there but read-only, kept as it is
+  Unknown,         // anything else
 };
 
 // path as the user knows it; reason as the system words it ("No space left

@@ -75,11 +75,11 @@ void DrawItem(TextItem& item) {
 
 namespace {
 
-const GLenum kOff[] = {GL_LIGHTING, GL_DEPTH_TEST, GL_FOG, GL_TEXTURE_1D, GL_TEXTURE_2D,
-                       GL_BLEND, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST,
-                       GL_CULL_FACE, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE, GL_COLOR_MATERIAL,
-                       GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
-                       GL_CLIP_PLANE4, GL_CLIP_PLANE5};
+const GLenum kOff[] = {
+    GL_LIGHTING,       GL_DEPTH_TEST,   GL_FOG,          GL_TEXTURE_1D,  GL_TEXTURE_2D,     GL_BLEND,
+    GL_ALPHA_TEST,     GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE,   GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE,
+    GL_COLOR_MATERIAL, GL_CLIP_PLANE0,  GL_CLIP_PLANE1,  GL_CLIP_PLANE2, GL_CLIP_PLANE3,    GL_CLIP_PLANE4,
+    GL_CLIP_PLANE5};
 constexpr int kOffCount = sizeof kOff / sizeof kOff[0];
 
 // What the text changes, kept by hand: an attribute push of everything

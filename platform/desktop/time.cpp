@@ -21,7 +21,8 @@ void Sys_OffsetClock(std::uint32_t ms) { clockOffset = ms; }
 std::uint32_t Sys_Milliseconds() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                     static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<std::uint32_t>(ms) + clockOffset;  // wraps like a 32-bit tick count
 }
 

@@ -3,15 +3,15 @@
 // through the Dlg_* services.
 #include "platform/gtk/gtk_host.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <errno.h>
+#include <gdk/gdkkeysyms.h>
 #include <glib-unix.h>
 
 #include <csignal>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ struct DialogWidgets {
   GtkWidget* dialog = nullptr;
   std::vector<ControlWidget> controls;
   std::vector<GtkWidget*> hiddenRadios;  // one per radio group
-  int muted = 0;  // changes made through Dlg_* send no commands
+  int muted = 0;                         // changes made through Dlg_* send no commands
   bool ended = false;
   int result = 0;
 };
@@ -203,8 +203,8 @@ void UnitScale(DialogWidgets* d, double* sx, double* sy) {
   PangoContext* pango = gtk_widget_get_pango_context(d->dialog);
   PangoFontMetrics* metrics = pango_context_get_metrics(pango, nullptr, nullptr);
   double charWidth = pango_font_metrics_get_approximate_char_width(metrics) / double(PANGO_SCALE);
-  double charHeight =
-      (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) / double(PANGO_SCALE);
+  double charHeight = (pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)) /
+                      double(PANGO_SCALE);
   pango_font_metrics_unref(metrics);
   *sx = charWidth / 4;
   *sy = charHeight / 8;
@@ -255,7 +255,8 @@ void Build(DialogWidgets* d, const DialogTemplate& description) {
   // the fixed container draws later and so on top.
   for (int pass = 0; pass < 2; ++pass)
     for (ControlWidget& c : d->controls)
-      if (c.widget && (c.control->kind == ControlKind::Group) == (pass == 0)) gtk_fixed_put(GTK_FIXED(fixed), c.widget, 0, 0);
+      if (c.widget && (c.control->kind == ControlKind::Group) == (pass == 0))
+        gtk_fixed_put(GTK_FIXED(fixed), c.widget, 0, 0);
 
   double sx = 1, sy = 1;
   UnitScale(d, &sx, &sy);
@@ -264,7 +265,8 @@ void Build(DialogWidgets* d, const DialogTemplate& description) {
     const DialogRect& r = c.control->rect;
     gtk_fixed_move(GTK_FIXED(fixed), c.widget, Px(r.x, sx), Px(r.y, sy));
     // A picture keeps its bitmap's size, as a static bitmap control does.
-    if (c.control->kind != ControlKind::Picture) gtk_widget_set_size_request(c.widget, Px(r.width, sx), Px(r.height, sy));
+    if (c.control->kind != ControlKind::Picture)
+      gtk_widget_set_size_request(c.widget, Px(r.width, sx), Px(r.height, sy));
     ControlKind kind = c.control->kind;
     if (kind == ControlKind::Radio || kind == ControlKind::Check || kind == ControlKind::Push)
       g_signal_connect(c.widget, "clicked", G_CALLBACK(OnClicked), &c);

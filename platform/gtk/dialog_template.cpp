@@ -11,8 +11,8 @@ struct KindName {
   ControlKind kind;
 };
 const KindName kKinds[] = {
-    {"radio", ControlKind::Radio}, {"check", ControlKind::Check},   {"push", ControlKind::Push},
-    {"group", ControlKind::Group}, {"label", ControlKind::Label},   {"picture", ControlKind::Picture},
+    {"radio", ControlKind::Radio},       {"check", ControlKind::Check}, {"push", ControlKind::Push},
+    {"group", ControlKind::Group},       {"label", ControlKind::Label}, {"picture", ControlKind::Picture},
     {"trackbar", ControlKind::Trackbar},
 };
 const char* const kStyles[] = {"modal", "centered", "system-modal", "system-menu"};
@@ -128,8 +128,8 @@ bool ParseDialogTemplate(const char* text, std::size_t size, DialogTemplate* out
       return Fail(error, lineNumber, "the id must be a number or -");
     }
     DialogRect& r = control.rect;
-    if (!ToInt(f[2], &r.x) || !ToInt(f[3], &r.y) || !ToInt(f[4], &r.width) || !ToInt(f[5], &r.height) ||
-        r.width <= 0 || r.height <= 0)
+    if (!ToInt(f[2], &r.x) || !ToInt(f[3], &r.y) || !ToInt(f[4], &r.width) || !ToInt(f[5], &r.height) || r.width <= 0 ||
+        r.height <= 0)
       return Fail(error, lineNumber, "X Y WIDTH HEIGHT must be numbers, the size positive");
     control.text = f[6];
     for (std::size_t k = 7; k < f.size(); ++k) {
@@ -145,8 +145,7 @@ bool ParseDialogTemplate(const char* text, std::size_t size, DialogTemplate* out
     if (control.kind == ControlKind::Picture && (!ToInt(control.text, &bitmap) || bitmap <= 0))
       return Fail(error, lineNumber, "a picture's text is its bitmap resource id");
     for (const ControlTemplate& other : dialog.controls)
-      if (control.id >= 0 && other.id == control.id)
-        return Fail(error, lineNumber, "id " + f[1] + " is used twice");
+      if (control.id >= 0 && other.id == control.id) return Fail(error, lineNumber, "id " + f[1] + " is used twice");
     dialog.controls.push_back(control);
   }
   if (!haveDialog) return Fail(error, 0, "no 'dialog' statement");

@@ -14,9 +14,9 @@ struct DialogRect {
 
 struct ControlTemplate {
   ControlKind kind;
-  int id;            // -1 when the control has none
+  int id;  // -1 when the control has none
   DialogRect rect;
-  std::string text;  // the bitmap id for a picture
+  std::string text;        // the bitmap id for a picture
   std::string radioGroup;  // group=NAME, empty when not given
   bool ticksTop = false;   // ticks=top
 };

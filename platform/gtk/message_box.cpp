@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/posix/printable.h"
 #include "platform/gtk/gtk_host.h"
+#include "platform/posix/printable.h"
 #include "platform/posix/stop_signals.h"
 
 namespace {
@@ -65,4 +65,3 @@ void Sys_MessageBox(HWND owner, const char* text, const char* caption) {
   gtk_widget_destroy(box);
   while (gtk_events_pending()) gtk_main_iteration();
 }
-

@@ -17,14 +17,30 @@ const char* const kKinds[] = {"landscape", "glow-strips", "halos", "flares", "ra
 
 bool TakeTestOption(const TakenOption& taken, RenderOptions* o, std::string* error) {
   switch (taken.spec->id) {
-    case OptionId::WithoutSkipping: o->skipInvisible = false; return true;
-    case OptionId::WithoutEarlyFlush: o->flushEarly = false; return true;
-    case OptionId::WithoutDarkLights: o->darkenLights = false; return true;
-    case OptionId::WithoutFlareGrouping: o->groupFlares = false; return true;
-    case OptionId::WithoutStateSorting: o->sortByState = false; return true;
-    case OptionId::WithoutFlareLimits: o->limitFlares = false; return true;
-    case OptionId::WithoutAllocatorTuning: o->tuneAllocator = false; return true;
-    case OptionId::RawFrames: o->rawFrames = taken.value; return true;
+    case OptionId::WithoutSkipping:
+      o->skipInvisible = false;
+      return true;
+    case OptionId::WithoutEarlyFlush:
+      o->flushEarly = false;
+      return true;
+    case OptionId::WithoutDarkLights:
+      o->darkenLights = false;
+      return true;
+    case OptionId::WithoutFlareGrouping:
+      o->groupFlares = false;
+      return true;
+    case OptionId::WithoutStateSorting:
+      o->sortByState = false;
+      return true;
+    case OptionId::WithoutFlareLimits:
+      o->limitFlares = false;
+      return true;
+    case OptionId::WithoutAllocatorTuning:
+      o->tuneAllocator = false;
+      return true;
+    case OptionId::RawFrames:
+      o->rawFrames = taken.value;
+      return true;
     case OptionId::LeaveOut:
       for (const char* kind : kKinds)
         if (std::strcmp(kind, taken.value) == 0) {

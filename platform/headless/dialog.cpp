@@ -11,11 +11,11 @@ struct ControlEntry {
 
 // The controls of the configuration dialog that have ids, in creation order.
 constexpr ControlEntry kControls[] = {
-    {IDC_HIGH, MemoryControlKind::RadioButton},     {IDC_MID, MemoryControlKind::RadioButton},
-    {IDC_LOW, MemoryControlKind::RadioButton},      {IDC_OK, MemoryControlKind::PushButton},
-    {IDC_CANCEL, MemoryControlKind::PushButton},    {IDC_MAXIMUM, MemoryControlKind::RadioButton},
-    {IDC_DEFAULT, MemoryControlKind::PushButton},   {IDC_HALF_SIZE, MemoryControlKind::CheckBox},
-    {IDC_GAMMA, MemoryControlKind::Trackbar},       {IDC_LANDSCAPE, MemoryControlKind::CheckBox},
+    {IDC_HIGH, MemoryControlKind::RadioButton},   {IDC_MID, MemoryControlKind::RadioButton},
+    {IDC_LOW, MemoryControlKind::RadioButton},    {IDC_OK, MemoryControlKind::PushButton},
+    {IDC_CANCEL, MemoryControlKind::PushButton},  {IDC_MAXIMUM, MemoryControlKind::RadioButton},
+    {IDC_DEFAULT, MemoryControlKind::PushButton}, {IDC_HALF_SIZE, MemoryControlKind::CheckBox},
+    {IDC_GAMMA, MemoryControlKind::Trackbar},     {IDC_LANDSCAPE, MemoryControlKind::CheckBox},
 };
 static_assert(sizeof kControls / sizeof kControls[0] == kMemoryDialogControls);
 
@@ -64,8 +64,7 @@ int ClickMemoryDialog(MemoryDialog& dialog, int id) {
     } else if (control->kind == MemoryControlKind::RadioButton) {
       // The four detail buttons are the dialog's one radio group.
       for (int i = 0; i < dialog.controlCount; ++i)
-        if (dialog.controls[i].kind == MemoryControlKind::RadioButton)
-          dialog.controls[i].checked = false;
+        if (dialog.controls[i].kind == MemoryControlKind::RadioButton) dialog.controls[i].checked = false;
       control->checked = true;
     }
   }
@@ -86,8 +85,7 @@ void Dlg_CheckButton(HWND window, int id, bool checked) {
   MemoryDialog* dialog = MemoryDialogOf(window);
   if (!dialog) return;
   MemoryControl* control = FindControl(*dialog, id);
-  if (control && (control->kind == MemoryControlKind::CheckBox ||
-                  control->kind == MemoryControlKind::RadioButton))
+  if (control && (control->kind == MemoryControlKind::CheckBox || control->kind == MemoryControlKind::RadioButton))
     control->checked = checked;
 }
 

@@ -9,17 +9,17 @@
 
 #include "fireworks/pool.h"
 #include "fireworks/update.h"
-#include "platform/posix/allocator.h"
 #include "platform/common/atomic_file.h"
-#include "platform/posix/profile.h"
 #include "platform/headless/capture.h"
-#include "platform/headless/progress.h"
-#include "platform/headless/raw_frames.h"
 #include "platform/headless/frame_stats.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/progress.h"
+#include "platform/headless/raw_frames.h"
 #include "platform/headless/trace.h"
 #include "platform/headless/trace_file.h"
 #include "platform/headless/video_writer.h"
+#include "platform/posix/allocator.h"
+#include "platform/posix/profile.h"
 #include "render/draw_switches.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
@@ -89,9 +89,9 @@ int RunRender(const RenderOptions& o) {
   if (!o.rawFrames.empty() && !rawFrames) return 1;
   VideoWriter video;
   const bool preview = o.previewWidth > 0;
-  if (!o.video.empty() && !OpenVideo(video, o.video, preview ? o.previewWidth : o.width,
-                                     preview ? o.previewHeight : o.height, o.videoFps > 0 ? o.videoFps : 30,
-                                     o.startTick))
+  if (!o.video.empty() &&
+      !OpenVideo(video, o.video, preview ? o.previewWidth : o.width, preview ? o.previewHeight : o.height,
+                 o.videoFps > 0 ? o.videoFps : 30, o.startTick))
     return 1;
 
   const Clock::time_point launched = Clock::now();
@@ -128,8 +128,7 @@ int RunRender(const RenderOptions& o) {
     EndCaptureFrame(capture, window, saver.previewMode);
     if (o.bench && frame == 1) stats.startupMs = MsSince(launched) - capture.hookMs;
     if (o.bench) {
-      AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs,
-               particlePool.count);
+      AddFrame(stats, frameMs, lastParticlePassTimes.updateMs, lastParticlePassTimes.drawMs, particlePool.count);
       if (counts.ready) AddCounts(stats, counted);
       NoteMinutes(stdout, stats, Sys_Milliseconds());
     }
@@ -141,8 +140,8 @@ int RunRender(const RenderOptions& o) {
 
   EndProgress(progress, framesDone, !capture.failed);
   // With --seconds the video ends there, else where the last frame was shown.
-  const std::uint32_t videoEnd =
-      o.seconds > 0 ? o.startTick + static_cast<std::uint32_t>(o.seconds * 1000) : Sys_Milliseconds();
+  const std::uint32_t videoEnd = o.seconds > 0 ? o.startTick + static_cast<std::uint32_t>(o.seconds * 1000)
+                                               : Sys_Milliseconds();
   StopCounting(counts);
   ScreenSaverProc(window, WM_DESTROY, 0, 0);
   StopCapture();

@@ -10,8 +10,8 @@
 namespace {
 
 // In the order of FrameCounts' fields.
-const GLenum kTargets[4] = {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, GL_VERTICES_SUBMITTED_ARB,
-                            GL_PRIMITIVES_SUBMITTED_ARB, GL_SAMPLES_PASSED};
+const GLenum kTargets[4] = {GL_FRAGMENT_SHADER_INVOCATIONS_ARB, GL_VERTICES_SUBMITTED_ARB, GL_PRIMITIVES_SUBMITTED_ARB,
+                            GL_SAMPLES_PASSED};
 
 bool HasExtension(const char* name) {
   GLint count = 0;

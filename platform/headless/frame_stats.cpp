@@ -49,8 +49,8 @@ double ResidentMiB() {
 }  // namespace
 
 void ReserveFrames(FrameStats& stats, int frames) {
-  for (auto* v : {&stats.frameMs, &stats.updateMs, &stats.drawMs, &stats.restMs, &stats.fragments,
-                  &stats.vertices, &stats.primitives, &stats.samples})
+  for (auto* v : {&stats.frameMs, &stats.updateMs, &stats.drawMs, &stats.restMs, &stats.fragments, &stats.vertices,
+                  &stats.primitives, &stats.samples})
     v->reserve(static_cast<std::size_t>(frames));
   stats.residentMiB.reserve(static_cast<std::size_t>(frames) / 1000 + 60);
 }
@@ -58,8 +58,7 @@ void ReserveFrames(FrameStats& stats, int frames) {
 void NoteMinutes(std::FILE* out, FrameStats& stats, std::uint32_t tick) {
   while (tick - stats.startTick >= 60000u * (stats.residentMiB.size() + 1)) {
     stats.residentMiB.push_back(ResidentMiB());
-    std::fprintf(out, "resident after %3zu min %8.1f MiB", stats.residentMiB.size(),
-                 stats.residentMiB.back());
+    std::fprintf(out, "resident after %3zu min %8.1f MiB", stats.residentMiB.size(), stats.residentMiB.back());
 #if defined(__GLIBC__)
     // What the program and the driver hold on the heap, to tell their
     // working set from freed memory the allocator keeps resident.

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/headless/png_writer.h"
 #include "platform/common/text_overlay.h"
 #include "platform/headless/headless_local.h"
+#include "platform/headless/png_writer.h"
 #include "render/gl.h"
 
 namespace {
@@ -76,8 +76,7 @@ EGLDisplay HeadlessDisplay() {
   if (!table.ready) {
     table.ready = true;
     table.display = OpenDisplay();
-    if (table.display != EGL_NO_DISPLAY &&
-        !eglGetConfigs(table.display, table.configs, kMaxConfigs, &table.count))
+    if (table.display != EGL_NO_DISPLAY && !eglGetConfigs(table.display, table.configs, kMaxConfigs, &table.count))
       table.count = 0;
     // The display stays open until the process ends: the saver's globals
     // delete their textures and context after main returns.

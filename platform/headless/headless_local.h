@@ -5,23 +5,22 @@
 
 #include <cstdint>
 
+#include "platform/headless/headless.h"
 #include "platform/posix/dc.h"
 #include "platform/posix/timers.h"
-#include "platform/headless/headless.h"
 
 struct HostGLContext {
   EGLContext context = EGL_NO_CONTEXT;
   EGLConfig config = nullptr;
 };
 
-
 struct HostWindow {
   HostRect rect{};
-  bool child = false;              // the preview's child window
-  HostDC dc;                       // its own device context, for its whole life
-  int pixelFormat = 0;             // set once by GLimp_SetPixelFormat
+  bool child = false;                   // the preview's child window
+  HostDC dc;                            // its own device context, for its whole life
+  int pixelFormat = 0;                  // set once by GLimp_SetPixelFormat
   EGLSurface surface = EGL_NO_SURFACE;  // offscreen buffer of the window's size
-  bool invalid = true;             // a new window needs painting
+  bool invalid = true;                  // a new window needs painting
   WindowTimers timers;
   HostGLContext* testContext = nullptr;  // made by Headless_CreateGL
 };

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/headless/drive.h"
+#include "platform/headless/options.h"
 #include "platform/posix/allocator.h"
 #include "platform/posix/printable.h"
 #include "platform/posix/temp_files.h"
-#include "platform/headless/drive.h"
-#include "platform/headless/options.h"
 
 int main(int argc, char** argv) {
   RenderOptions options;

@@ -7,8 +7,8 @@
 
 void Sys_MessageBox(HWND, const char* text, const char* caption) {
   ++session.messageBoxes;
-  std::snprintf(session.lastMessageBox, sizeof session.lastMessageBox, "%s: %s",
-                caption ? caption : "", text ? text : "");
+  std::snprintf(session.lastMessageBox, sizeof session.lastMessageBox, "%s: %s", caption ? caption : "",
+                text ? text : "");
   ClearProgressLine();
   std::fprintf(stderr, "%s\n", session.lastMessageBox);
 }

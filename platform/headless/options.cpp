@@ -45,12 +45,24 @@ bool TakeRenderOption(const TakenOption& taken, RenderOptions* o, std::string* e
       o->bits = static_cast<int>(n);
       if (n == 16 || n == 24 || n == 32) return true;
       break;
-    case OptionId::StartTick: o->startTick = static_cast<std::uint32_t>(n); return true;
-    case OptionId::WorkMs: o->workMs = static_cast<std::uint32_t>(n); return true;
-    case OptionId::Frames: o->frames = static_cast<int>(n); return true;
-    case OptionId::PngEvery: o->pngEvery = static_cast<int>(n); return true;
-    case OptionId::VideoFps: o->videoFps = static_cast<int>(n); return true;
-    case OptionId::VideoFrom: o->videoFrom = static_cast<int>(n); return true;
+    case OptionId::StartTick:
+      o->startTick = static_cast<std::uint32_t>(n);
+      return true;
+    case OptionId::WorkMs:
+      o->workMs = static_cast<std::uint32_t>(n);
+      return true;
+    case OptionId::Frames:
+      o->frames = static_cast<int>(n);
+      return true;
+    case OptionId::PngEvery:
+      o->pngEvery = static_cast<int>(n);
+      return true;
+    case OptionId::VideoFps:
+      o->videoFps = static_cast<int>(n);
+      return true;
+    case OptionId::VideoFrom:
+      o->videoFrom = static_cast<int>(n);
+      return true;
     case OptionId::Seconds: {
       char* end = nullptr;
       o->seconds = std::strchr("0123456789.", value[0]) ? std::strtod(value, &end) : 0;
@@ -61,11 +73,21 @@ bool TakeRenderOption(const TakenOption& taken, RenderOptions* o, std::string* e
       *error = VideoNameError(value);
       o->video = value;
       return error->empty();
-    case OptionId::Config: o->configDir = value; return true;
-    case OptionId::Png: o->png = value; return true;
-    case OptionId::OutDir: o->outDir = value; return true;
-    case OptionId::Trace: o->trace = value; return true;
-    case OptionId::Bench: o->bench = true; return true;
+    case OptionId::Config:
+      o->configDir = value;
+      return true;
+    case OptionId::Png:
+      o->png = value;
+      return true;
+    case OptionId::OutDir:
+      o->outDir = value;
+      return true;
+    case OptionId::Trace:
+      o->trace = value;
+      return true;
+    case OptionId::Bench:
+      o->bench = true;
+      return true;
     default:
       return TakeTestOption(taken, o, error);
   }
@@ -121,5 +143,6 @@ bool ParseOptions(int argc, char** argv, RenderOptions* o, std::string* error) {
 std::string RenderUsage() {
   return "usage: korvella-render [options]\n"
          "Runs the saver offscreen on a simulated clock; the same options give the same pixels.\n" +
-         OptionHelp(kProgramRender) + "While stderr is a terminal, one line shows the progress (2>FILE goes without it).\n";
+         OptionHelp(kProgramRender) +
+         "While stderr is a terminal, one line shows the progress (2>FILE goes without it).\n";
 }

@@ -7,22 +7,22 @@
 #include "platform/posix/run_options.h"
 
 struct RenderOptions {
-  int width = 1024, height = 768;  // the screen
-  int bits = 32;                   // its colour depth: 16, 24 or 32
+  int width = 1024, height = 768;           // the screen
+  int bits = 32;                            // its colour depth: 16, 24 or 32
   int previewWidth = 0, previewHeight = 0;  // a preview child window when above zero
   std::uint32_t startTick = 1000;
   std::uint32_t workMs = 0;  // clock advance per rendered frame
   int frames = 100;
-  double seconds = 0;        // above zero: as many frames as this much of the simulated clock
-  std::string configDir;     // the settings file's folder; empty: the default
-  std::string png;           // the last frame
-  int pngEvery = 0;          // with outDir: every K-th frame
+  double seconds = 0;     // above zero: as many frames as this much of the simulated clock
+  std::string configDir;  // the settings file's folder; empty: the default
+  std::string png;        // the last frame
+  int pngEvery = 0;       // with outDir: every K-th frame
   std::string outDir;
-  std::string trace;         // JSON lines; "-" is standard output
-  std::string video;         // .mp4 or .webm
-  int videoFps = 0;          // its frames a second; 0: not given, 30
-  int videoFrom = 1;         // the first frame it shows
-  RunOptions run;             // --detail, --landscape, ..., --fps: this run only
+  std::string trace;  // JSON lines; "-" is standard output
+  std::string video;  // .mp4 or .webm
+  int videoFps = 0;   // its frames a second; 0: not given, 30
+  int videoFrom = 1;  // the first frame it shows
+  RunOptions run;     // --detail, --landscape, ..., --fps: this run only
   bool bench = false;
   bool help = false;
   // For tests and benchmarks only (bench_options.cpp).

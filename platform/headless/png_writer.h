@@ -7,8 +7,7 @@
 // of the picture, as glReadPixels gives it; it is flipped on the way out.
 // The file appears under path only once it is complete; on failure nothing
 // new is left there, and error (when given) gets the errno of the cause.
-bool WritePng(const char* path, int width, int height, const std::uint8_t* rgb, bool bottomUp,
-              int* error = nullptr);
+bool WritePng(const char* path, int width, int height, const std::uint8_t* rgb, bool bottomUp, int* error = nullptr);
 
 // Reads the current context's back buffer (x, y, width, height in GL window
 // coordinates) into rgb, bottom row first, with the pixel store state the

@@ -16,8 +16,8 @@ void Draw(Progress& p, int frame) {
   const double rate = seconds > 0 ? frame / seconds : 0;
   const int left = rate > 0 ? static_cast<int>((p.frames - frame) / rate + 0.5) : 0;
   // \r and erase-to-end rewrite the line in place.
-  std::fprintf(stderr, "\r\033[Kkorvella-render: frame %d of %d, %.0f frames a second, %d:%02d left", frame,
-               p.frames, rate, left / 60, left % 60);
+  std::fprintf(stderr, "\r\033[Kkorvella-render: frame %d of %d, %.0f frames a second, %d:%02d left", frame, p.frames,
+               rate, left / 60, left % 60);
   std::fflush(stderr);
   p.onScreen = true;
   p.lastDrawn = Clock::now();

@@ -7,9 +7,9 @@
 #include "platform/headless/frame_stats.h"
 
 struct Progress {
-  bool shown = false;  // stderr is a terminal and the line is wanted
+  bool shown = false;     // stderr is a terminal and the line is wanted
   bool onScreen = false;  // a line is there now, without its newline
-  int frames = 0;      // of the whole run
+  int frames = 0;         // of the whole run
   Clock::time_point started{}, lastDrawn{};
 };
 

@@ -28,10 +28,9 @@ void TraceLaunch(std::FILE* out, int frame) {
                "\"secondBurst\":%s,\"dense\":%s,\"trails\":%s,\"hangingTrails\":%s,\"fluttering\":%s,"
                "\"thickTrails\":%s,\"twinkle\":%s,\"maxDensity\":%s,\"childCountMin\":%d,"
                "\"childCountMax\":%d,\"childCount\":%d,\"secondChildCount\":%d,\"slowLaunch\":%s}\n",
-               frame, shellRing.index, Bool(d.cracklingTrail), Bool(d.twoStage), Bool(d.secondBurst),
-               Bool(d.dense), Bool(d.trails), Bool(d.hangingTrails), Bool(d.fluttering),
-               Bool(d.thickTrails), Bool(d.twinkle), Bool(d.maxDensity),
-               style ? style->childCountMin : 0, style ? style->childCountMax : 0,
+               frame, shellRing.index, Bool(d.cracklingTrail), Bool(d.twoStage), Bool(d.secondBurst), Bool(d.dense),
+               Bool(d.trails), Bool(d.hangingTrails), Bool(d.fluttering), Bool(d.thickTrails), Bool(d.twinkle),
+               Bool(d.maxDensity), style ? style->childCountMin : 0, style ? style->childCountMax : 0,
                rocket.childCount, rocket.secondChildCount, Bool(slowLaunch));
 }
 
@@ -39,25 +38,27 @@ void TraceLaunch(std::FILE* out, int frame) {
 
 void TraceStart(std::FILE* out, HWND window) {
   const HostRect r = Win_GetRect(window);
-  std::fprintf(out, "{\"event\":\"start\",\"mode\":\"%s\",\"screen\":[%d,%d],\"bits\":%d,"
+  std::fprintf(out,
+               "{\"event\":\"start\",\"mode\":\"%s\",\"screen\":[%d,%d],\"bits\":%d,"
                "\"window\":[%d,%d,%d,%d]",
                saver.previewMode ? "preview" : "fullscreen", Dc_GetDeviceCaps(nullptr, HORZRES),
-               Dc_GetDeviceCaps(nullptr, VERTRES), Dc_GetDeviceCaps(nullptr, BITSPIXEL), r.left,
-               r.top, r.right, r.bottom);
+               Dc_GetDeviceCaps(nullptr, VERTRES), Dc_GetDeviceCaps(nullptr, BITSPIXEL), r.left, r.top, r.right,
+               r.bottom);
   if (!saver.previewMode)
-    std::fprintf(out, ",\"viewport\":[%d,%d,%d,%d]", saver.viewport[0], saver.viewport[1],
-                 saver.viewport[2], saver.viewport[3]);
-  std::fprintf(out, ",\"settings\":{\"detail\":%d,\"half\":%d,\"land\":%d,\"gamma\":%d}",
-               settings.detail, settings.half ? 1 : 0, settings.land ? 1 : 0, settings.gamma);
-  std::fprintf(out, ",\"quality\":{\"launchDivisor\":%d,\"shellComplexity\":%d,\"terrainDetail\":%d,"
+    std::fprintf(out, ",\"viewport\":[%d,%d,%d,%d]", saver.viewport[0], saver.viewport[1], saver.viewport[2],
+                 saver.viewport[3]);
+  std::fprintf(out, ",\"settings\":{\"detail\":%d,\"half\":%d,\"land\":%d,\"gamma\":%d}", settings.detail,
+               settings.half ? 1 : 0, settings.land ? 1 : 0, settings.gamma);
+  std::fprintf(out,
+               ",\"quality\":{\"launchDivisor\":%d,\"shellComplexity\":%d,\"terrainDetail\":%d,"
                "\"particleSizeScale\":%.9g}",
-               quality.launchDivisor, quality.shellComplexity, quality.terrainDetail,
-               quality.particleSizeScale);
+               quality.launchDivisor, quality.shellComplexity, quality.terrainDetail, quality.particleSizeScale);
   if (!saver.previewMode)
-    std::fprintf(out, ",\"terrain\":{\"vertices\":%d,\"triangles\":%d,\"strips\":%d},"
+    std::fprintf(out,
+                 ",\"terrain\":{\"vertices\":%d,\"triangles\":%d,\"strips\":%d},"
                  "\"tree\":{\"vertices\":%d,\"triangles\":%d},\"landscapeLight\":%d",
-                 terrainMesh.vertexCount, terrainMesh.triangleCount, CountStrips(terrainMesh),
-                 objectMesh.vertexCount, objectMesh.triangleCount, landscapeLight);
+                 terrainMesh.vertexCount, terrainMesh.triangleCount, CountStrips(terrainMesh), objectMesh.vertexCount,
+                 objectMesh.triangleCount, landscapeLight);
   std::fputs("}\n", out);
 }
 
@@ -67,13 +68,14 @@ void TraceFrame(std::FILE* out, int frame) {
     return;
   }
   const FrameState& f = frameState;
-  std::fprintf(out, "{\"frame\":%d,\"tick\":%u,\"dt\":%.9g,\"orbit\":[%.9g,%.9g,%.9g]", frame,
-               Sys_Milliseconds(), f.dt, cameraOrbit.radius, cameraOrbit.polar, cameraOrbit.azimuth);
+  std::fprintf(out, "{\"frame\":%d,\"tick\":%u,\"dt\":%.9g,\"orbit\":[%.9g,%.9g,%.9g]", frame, Sys_Milliseconds(), f.dt,
+               cameraOrbit.radius, cameraOrbit.polar, cameraOrbit.azimuth);
   Vec(out, "camera", cameraPose.position);
   Vec(out, "back", cameraPose.back);
-  std::fprintf(out, ",\"launchTimer\":%.9g,\"launchPhase\":%.9g,\"launchCount\":%d,\"particles\":%d,"
+  std::fprintf(out,
+               ",\"launchTimer\":%.9g,\"launchPhase\":%.9g,\"launchCount\":%d,\"particles\":%d,"
                "\"lights\":%d,\"fpsShown\":%s}\n",
-               f.launchTimer, f.launchPhase, f.launchCount, particlePool.count,
-               LightsInUse(renderer), Bool(frameMeter.textDrawn));
+               f.launchTimer, f.launchPhase, f.launchCount, particlePool.count, LightsInUse(renderer),
+               Bool(frameMeter.textDrawn));
   if (f.launchedThisFrame) TraceLaunch(out, frame);
 }

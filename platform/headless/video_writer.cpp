@@ -11,10 +11,10 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "platform/headless/trace_file.h"
 
@@ -172,8 +172,8 @@ bool SetUpEncoder(VideoWriter& v, const VideoKind& kind, const AVCodec* encoder)
                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
   if (!v.convert) return Failed(v, AVERROR(ENOMEM));
   // Full-range RGB in, limited-range BT.709 out.
-  sws_setColorspaceDetails(v.convert, sws_getCoefficients(SWS_CS_ITU709), 1, sws_getCoefficients(SWS_CS_ITU709), 0,
-                           0, 1 << 16, 1 << 16);
+  sws_setColorspaceDetails(v.convert, sws_getCoefficients(SWS_CS_ITU709), 1, sws_getCoefficients(SWS_CS_ITU709), 0, 0,
+                           1 << 16, 1 << 16);
   return true;
 }
 
@@ -200,8 +200,8 @@ bool OpenVideo(VideoWriter& v, const std::string& path, int width, int height, i
     return Refuse(path, std::string("this FFmpeg has no ") + kind->codecName + " encoder (" + kind->encoder +
                             "); possible: " + PossibleKinds(true));
   if (width % 2 || height % 2)
-    return Refuse(path, "a video needs an even width and height, not " + std::to_string(width) + "x" +
-                            std::to_string(height));
+    return Refuse(
+        path, "a video needs an even width and height, not " + std::to_string(width) + "x" + std::to_string(height));
   const std::string target = ResolveLink(path);  // empty: a dangling link, written as a file
   struct stat st;
   // Both formats seek back to finish the file, and a device or a FIFO would

@@ -43,8 +43,7 @@ std::string VideoNameError(const std::string& path);
 
 // Checks the encoder, the size and the target and opens the temporary file.
 // False, having said why in one line, on failure; nothing is left on disk.
-bool OpenVideo(VideoWriter& video, const std::string& path, int width, int height, int fps,
-               std::uint32_t startTick);
+bool OpenVideo(VideoWriter& video, const std::string& path, int width, int height, int fps, std::uint32_t startTick);
 // The saver frame shown at tick: 3 bytes a pixel, row 0 at the bottom when
 // bottomUp. False (not yet said) once writing has failed.
 bool AddVideoFrame(VideoWriter& video, const std::uint8_t* rgb, bool bottomUp, std::uint32_t tick);

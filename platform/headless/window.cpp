@@ -49,9 +49,12 @@ void Headless_Validate(HWND window) {
 
 int Dc_GetDeviceCaps(HDC, DeviceCap cap) {
   switch (cap) {
-    case HORZRES: return session.screen.width;
-    case VERTRES: return session.screen.height;
-    case BITSPIXEL: return session.screen.bits;
+    case HORZRES:
+      return session.screen.width;
+    case VERTRES:
+      return session.screen.height;
+    case BITSPIXEL:
+      return session.screen.bits;
   }
   return 0;
 }

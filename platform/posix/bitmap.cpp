@@ -19,8 +19,8 @@ HostBitmap* Res_LoadBitmap(int id) {
   const ResourceData* resource = FindResourceData(id, ResourceKind::Bitmap);
   if (!resource || resource->size > 0x7FFFFFFF) return nullptr;
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(resource->data, static_cast<int>(resource->size),
-                                          &width, &height, &channels, 3);
+  stbi_uc* pixels = stbi_load_from_memory(resource->data, static_cast<int>(resource->size), &width, &height, &channels,
+                                          3);
   if (!pixels) return nullptr;
   HostBitmap* bitmap = new HostBitmap;
   bitmap->width = width;
@@ -71,21 +71,36 @@ void Dc_GetBitmapSize(HDC memory, int* width, int* height) {
 
 std::uint32_t Dc_GetPixel(HDC memory, int x, int y) {
   const HostBitmap* bitmap = memory ? memory->bitmap : nullptr;
-  if (!bitmap || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height)
-    return kInvalidColour;
+  if (!bitmap || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height) return kInvalidColour;
   const std::uint8_t* p = bitmap->pixels + (static_cast<std::size_t>(y) * bitmap->width + x) * 3;
   return p[0] | (p[1] << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
 }
 
-void BlitBitmap(HostBitmap& target, int x, int y, int width, int height,
-                const HostBitmap& source, int sourceX, int sourceY) {
+void BlitBitmap(HostBitmap& target, int x, int y, int width, int height, const HostBitmap& source, int sourceX,
+                int sourceY) {
   // Clip the source rectangle by the source, then the result by the target.
-  if (sourceX < 0) { x -= sourceX; width += sourceX; sourceX = 0; }
-  if (sourceY < 0) { y -= sourceY; height += sourceY; sourceY = 0; }
+  if (sourceX < 0) {
+    x -= sourceX;
+    width += sourceX;
+    sourceX = 0;
+  }
+  if (sourceY < 0) {
+    y -= sourceY;
+    height += sourceY;
+    sourceY = 0;
+  }
   if (width > source.width - sourceX) width = source.width - sourceX;
   if (height > source.height - sourceY) height = source.height - sourceY;
-  if (x < 0) { sourceX -= x; width += x; x = 0; }
-  if (y < 0) { sourceY -= y; height += y; y = 0; }
+  if (x < 0) {
+    sourceX -= x;
+    width += x;
+    x = 0;
+  }
+  if (y < 0) {
+    sourceY -= y;
+    height += y;
+    y = 0;
+  }
   if (width > target.width - x) width = target.width - x;
   if (height > target.height - y) height = target.height - y;
   if (width <= 0 || height <= 0) return;

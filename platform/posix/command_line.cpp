@@ -6,8 +6,7 @@
 #include <cstring>
 
 bool IsSwitch(const char* arg, char letter, const char** glued) {
-  if ((arg[0] != '/' && arg[0] != '-') || std::tolower(static_cast<unsigned char>(arg[1])) != letter)
-    return false;
+  if ((arg[0] != '/' && arg[0] != '-') || std::tolower(static_cast<unsigned char>(arg[1])) != letter) return false;
   if (arg[2] == '\0') {
     *glued = nullptr;
     return true;
@@ -136,7 +135,8 @@ std::string SwitchList(unsigned program) {
   int count = 0;
   for (int k = 0; k < kOptionCount && count < 3; ++k) {
     const OptionSpec& spec = kOptionTable[k];
-    if ((spec.programs & program) && IsSwitchRow(spec) && spec.id != OptionId::NoPreview) names[count++] = spec.spelling;
+    if ((spec.programs & program) && IsSwitchRow(spec) && spec.id != OptionId::NoPreview)
+      names[count++] = spec.spelling;
   }
   std::string list;
   for (int k = 0; k < count; ++k) list += (k == 0 ? "" : k + 1 == count ? " and " : ", ") + names[k];

@@ -26,8 +26,8 @@ struct HostDC {
 };
 
 // Plain copy of a rectangle of source into target, clipped by both.
-void BlitBitmap(HostBitmap& target, int x, int y, int width, int height,
-                const HostBitmap& source, int sourceX, int sourceY);
+void BlitBitmap(HostBitmap& target, int x, int y, int width, int height, const HostBitmap& source, int sourceX,
+                int sourceY);
 
 // A black bitmap of the given size (for a host's window surface); null when
 // the size is not positive.

@@ -18,18 +18,54 @@ enum class OptionId {
   None,  // no option (a field's empty value); no row has it
   Help,
   // The screen-saver host's switches.
-  Saver, Configure, Preview, NoPreview,
+  Saver,
+  Configure,
+  Preview,
+  NoPreview,
   // The daemon's.
-  Root, WindowId, Geometry, Delay, Visual, Install, Window,
+  Root,
+  WindowId,
+  Geometry,
+  Delay,
+  Visual,
+  Install,
+  Window,
   // korvella-wayland's.
-  Idle, Output,
+  Idle,
+  Output,
   // For one run, on every program (run_options.h).
-  Fps, Detail, Landscape, NoLandscape, Half, NoHalf, Gamma,
+  Fps,
+  Detail,
+  Landscape,
+  NoLandscape,
+  Half,
+  NoHalf,
+  Gamma,
   // korvella-render's.
-  Size, Bits, PreviewSize, StartTick, WorkMs, Frames, Seconds, Config, Png, PngEvery, OutDir, Trace, Video,
-  VideoFps, VideoFrom, Bench,
-  WithoutSkipping, WithoutEarlyFlush, WithoutDarkLights, WithoutFlareGrouping, WithoutStateSorting, WithoutFlareLimits,
-  WithoutAllocatorTuning, RawFrames,
+  Size,
+  Bits,
+  PreviewSize,
+  StartTick,
+  WorkMs,
+  Frames,
+  Seconds,
+  Config,
+  Png,
+  PngEvery,
+  OutDir,
+  Trace,
+  Video,
+  VideoFps,
+  VideoFrom,
+  Bench,
+  WithoutSkipping,
+  WithoutEarlyFlush,
+  WithoutDarkLights,
+  WithoutFlareGrouping,
+  WithoutStateSorting,
+  WithoutFlareLimits,
+  WithoutAllocatorTuning,
+  RawFrames,
   LeaveOut,
 };
 
@@ -61,8 +97,8 @@ struct OptionSpec {
   long minimum, maximum;  // a Number's range
   unsigned programs;      // kProgramX11 | kProgramWayland | kProgramRender
   OptionGroup group;
-  bool daemonApp;         // offered by packaging/korvella.xml in the daemon's settings app
-  const char* help;       // the line in --help
+  bool daemonApp;    // offered by packaging/korvella.xml in the daemon's settings app
+  const char* help;  // the line in --help
   // The messages, with %o for the option as given (without "=value") and %v
   // for the value; null for the plain ones ("%o needs a value").
   const char* needs;  // no value given

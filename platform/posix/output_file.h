@@ -19,7 +19,7 @@ struct OutputFile {
   std::string path;      // the final name
   std::string tempPath;  // empty when writing in place
   int fd = -1;
-  int error = 0;         // errno of the first failure; 0 while all is well
+  int error = 0;  // errno of the first failure; 0 while all is well
 };
 
 bool OpenOutput(OutputFile& out, const std::string& path);

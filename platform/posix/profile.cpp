@@ -79,8 +79,8 @@ bool ReadProfile(const std::string& path, const std::string& shown, std::string*
     }
     case ReadResult::TooLarge:
       if (forWriting) refusal = SaveCause::TooLarge;
-      SayOnce("%s is larger than %zu bytes, too large for a settings file; %s", shown.c_str(),
-              kMaxSettingsBytes, outcome);
+      SayOnce("%s is larger than %zu bytes, too large for a settings file; %s", shown.c_str(), kMaxSettingsBytes,
+              outcome);
       return false;
   }
   return false;

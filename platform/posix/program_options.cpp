@@ -5,7 +5,8 @@ Took TakeArgument(int argc, const char* const* argv, int* i, unsigned program, S
   std::string* error = &shared->error;
   if (!FindOption(argv[*i], program, taken)) {
     // korvella-render's line has said "(see --help)" since before the others came.
-    *error = std::string("unknown option '") + argv[*i] + (program == kProgramRender ? "' (see --help)" : "'; try --help");
+    *error = std::string("unknown option '") + argv[*i] +
+             (program == kProgramRender ? "' (see --help)" : "'; try --help");
     return Took::Error;
   }
   const OptionId id = taken->spec->id;

@@ -18,9 +18,9 @@ struct SharedOptions {
 };
 
 enum class Took {
-  Shared,   // handled into shared
-  Own,      // the program's own option, checked, in taken (/p too, for its value)
-  Error,    // refused, or not an option of the program: one line in shared->error
+  Shared,  // handled into shared
+  Own,     // the program's own option, checked, in taken (/p too, for its value)
+  Error,   // refused, or not an option of the program: one line in shared->error
 };
 
 // Takes argv[*i] for program (kProgramX11, kProgramWayland or kProgramRender); *i moves past a

@@ -1,7 +1,7 @@
 #include "platform/posix/setting_options.h"
 
-#include <cstring>
 #include <strings.h>
+#include <cstring>
 
 #include "platform/posix/command_line.h"
 
@@ -29,11 +29,21 @@ SettingOptionKind KindOfSettingOption(const char* name) {
 
 bool TakeSetting(const TakenOption& taken, SettingOverrides* o, std::string* error) {
   switch (taken.spec->id) {
-    case OptionId::Landscape: o->land = 1; return true;
-    case OptionId::NoLandscape: o->land = 0; return true;
-    case OptionId::Half: o->half = 1; return true;
-    case OptionId::NoHalf: o->half = 0; return true;
-    case OptionId::Gamma: o->gamma = static_cast<int>(taken.number); return true;
+    case OptionId::Landscape:
+      o->land = 1;
+      return true;
+    case OptionId::NoLandscape:
+      o->land = 0;
+      return true;
+    case OptionId::Half:
+      o->half = 1;
+      return true;
+    case OptionId::NoHalf:
+      o->half = 0;
+      return true;
+    case OptionId::Gamma:
+      o->gamma = static_cast<int>(taken.number);
+      return true;
     case OptionId::Detail: {
       long level = 0;
       for (int l = 1; l <= 4; ++l)

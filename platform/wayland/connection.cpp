@@ -21,9 +21,7 @@ WaylandHost host;
 
 namespace {
 
-void CopyName(Output& o, const char* name) {
-  std::snprintf(o.name, sizeof o.name, "%s", name ? name : "");
-}
+void CopyName(Output& o, const char* name) { std::snprintf(o.name, sizeof o.name, "%s", name ? name : ""); }
 
 // ---- wl_output
 
@@ -64,8 +62,7 @@ void OnXdgName(void* data, zxdg_output_v1*, const char* name) {
 }
 void OnXdgDescription(void*, zxdg_output_v1*, const char*) {}
 
-const zxdg_output_v1_listener kXdgOutputListener = {OnXdgPosition, OnXdgSize, OnXdgDone, OnXdgName,
-                                                     OnXdgDescription};
+const zxdg_output_v1_listener kXdgOutputListener = {OnXdgPosition, OnXdgSize, OnXdgDone, OnXdgName, OnXdgDescription};
 
 void DescribeByXdgOutput(Output& o) {
   if (o.xdgOutput || !host.xdgOutputManager || !o.output) return;
@@ -122,8 +119,7 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     host.wmBase = Bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 2);
     xdg_wm_base_add_listener(host.wmBase, &kWmBaseListener, nullptr);
   } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !host.xdgOutputManager) {
-    host.xdgOutputManager =
-        Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
+    host.xdgOutputManager = Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
     for (Output& o : host.outputs) DescribeByXdgOutput(o);
   } else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0 && !host.idleNotifier) {
     host.idleNotifier = Bind<ext_idle_notifier_v1>(registry, name, &ext_idle_notifier_v1_interface, version, 1);
@@ -131,8 +127,8 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     host.kdeIdle = Bind<org_kde_kwin_idle>(registry, name, &org_kde_kwin_idle_interface, version, 1);
   } else if (std::strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0 &&
              !host.relativePointerManager) {
-    host.relativePointerManager =
-        Bind<zwp_relative_pointer_manager_v1>(registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    host.relativePointerManager = Bind<zwp_relative_pointer_manager_v1>(
+        registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
     WatchRelativeMotion();
   }
 }
@@ -210,8 +206,10 @@ bool ConnectDisplay() {
   }
   host.display = wl_display_connect(nullptr);
   if (!host.display) {
-    std::fprintf(stderr, "korvella-wayland: cannot connect to the Wayland compositor '%s' (%s); "
-                 "is it still running?\n", Printable(name ? name : "").c_str(), std::strerror(errno));
+    std::fprintf(stderr,
+                 "korvella-wayland: cannot connect to the Wayland compositor '%s' (%s); "
+                 "is it still running?\n",
+                 Printable(name ? name : "").c_str(), std::strerror(errno));
     return false;
   }
   host.registry = wl_display_get_registry(host.display);
@@ -221,8 +219,10 @@ bool ConnectDisplay() {
   Answer answer = RoundTripBy(deadline);
   if (answer == Answer::Came) answer = RoundTripBy(deadline);
   if (answer == Answer::Silent) {
-    std::fprintf(stderr, "korvella-wayland: the compositor '%s' took the connection but did not answer within %d s; "
-                 "is it stuck?\n", Printable(name ? name : "").c_str(), kFirstAnswerMs / 1000);
+    std::fprintf(stderr,
+                 "korvella-wayland: the compositor '%s' took the connection but did not answer within %d s; "
+                 "is it stuck?\n",
+                 Printable(name ? name : "").c_str(), kFirstAnswerMs / 1000);
     return false;
   }
   if (answer == Answer::Broken) {
@@ -270,8 +270,9 @@ void WaitForWork(int timeoutMs, pollfd* others, int otherCount) {
   while (wl_display_prepare_read(d) != 0)
     if (wl_display_dispatch_pending(d) < 0) break;
   wl_display_flush(d);
-  pollfd fds[3 + kMaxOtherFds] = {
-      {wl_display_get_fd(d), POLLIN, 0}, {StopSignalFd(), POLLIN, 0}, {host.parentFd, POLLIN, 0}};
+  pollfd fds[3 + kMaxOtherFds] = {{wl_display_get_fd(d), POLLIN, 0},
+                                  {StopSignalFd(), POLLIN, 0},
+                                  {host.parentFd, POLLIN, 0}};
   otherCount = std::min(otherCount, kMaxOtherFds);
   for (int i = 0; i < otherCount; ++i) fds[3 + i] = others[i];
   int ready = poll(fds, 3 + otherCount, timeoutMs);  // fds of -1 are skipped

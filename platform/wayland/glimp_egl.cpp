@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/common/text_overlay.h"
-#include "platform/wayland/wayland_local.h"
 #include "platform/posix/format_choice.h"
+#include "platform/wayland/wayland_local.h"
 
 struct HostGLContext {
   EGLContext context = EGL_NO_CONTEXT;
@@ -105,8 +105,8 @@ bool GLimp_SetPixelFormat(HDC dc, int format, const PixelFormatRequest*) {
   const EGLConfig config = ConfigOf(format);
   if (!w || w->shared.destroyed || !config || !w->eglWindow) return false;
   if (w->pixelFormat) return w->pixelFormat == format;  // a window's format is set once
-  w->eglSurface = eglCreateWindowSurface(formats.display, config,
-                                         reinterpret_cast<EGLNativeWindowType>(w->eglWindow), nullptr);
+  w->eglSurface = eglCreateWindowSurface(formats.display, config, reinterpret_cast<EGLNativeWindowType>(w->eglWindow),
+                                         nullptr);
   if (w->eglSurface == EGL_NO_SURFACE) return false;
   w->pixelFormat = format;
   return true;

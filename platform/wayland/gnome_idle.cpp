@@ -58,8 +58,8 @@ bool WatchGnomeIdle(std::uint32_t timeoutMs, bool* idle) {
   if (!bus) return false;
   idleFlag = idle;
   // Subscribed before the watch exists, so that no firing is missed.
-  g_dbus_connection_signal_subscribe(bus, kService, kInterface, "WatchFired", kPath, nullptr,
-                                     G_DBUS_SIGNAL_FLAGS_NONE, OnWatchFired, nullptr, nullptr);
+  g_dbus_connection_signal_subscribe(bus, kService, kInterface, "WatchFired", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                     OnWatchFired, nullptr, nullptr);
   idleWatch = AddWatch("AddIdleWatch", g_variant_new("(t)", static_cast<guint64>(timeoutMs)));
   if (!idleWatch) {
     g_object_unref(bus);
@@ -85,8 +85,7 @@ void WaitForWorkAndBus(int timeoutMs) {
   // GPollFD is laid out as pollfd on every POSIX system GLib runs on.
   static_assert(sizeof(GPollFD) == sizeof(pollfd), "GPollFD is not a pollfd");
   GPollFD fds[kMaxOtherFds];
-  const int count = std::min(g_main_context_query(context, priority, &contextTimeout, fds, kMaxOtherFds),
-                             kMaxOtherFds);
+  const int count = std::min(g_main_context_query(context, priority, &contextTimeout, fds, kMaxOtherFds), kMaxOtherFds);
   int timeout = timeoutMs;
   if (contextTimeout >= 0 && (timeout < 0 || contextTimeout < timeout)) timeout = contextTimeout;
   WaitForWork(timeout, reinterpret_cast<pollfd*>(fds), count);

@@ -118,7 +118,8 @@ bool CanRunWhenIdle(std::uint32_t timeoutMs) {
   if (!host.idleNotifier && !host.kdeIdle && !WatchGnomeIdle(timeoutMs, &idle)) {
     std::fputs("korvella-wayland: nothing tells this program when the seat is idle (neither "
                "ext-idle-notify nor the KDE idle protocol, nor GNOME's IdleMonitor on the session bus); "
-               "start 'korvella-wayland /s' from the desktop's idle tool instead\n", stderr);
+               "start 'korvella-wayland /s' from the desktop's idle tool instead\n",
+               stderr);
     return false;
   }
   if (host.wantedOutput && !ChooseOutput(true)) return false;

@@ -110,7 +110,7 @@ void OnAxisSource(void*, wl_pointer*, uint32_t) {}
 void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void OnAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 
-const wl_pointer_listener kPointerListener = {OnEnter,  OnLeave,      OnMotion,   OnButton,      OnAxis,
+const wl_pointer_listener kPointerListener = {OnEnter, OnLeave,      OnMotion,   OnButton,       OnAxis,
                                               OnFrame, OnAxisSource, OnAxisStop, OnAxisDiscrete, nullptr};
 
 // ---- wl_keyboard
@@ -188,7 +188,8 @@ void BindSeat(wl_registry* registry, std::uint32_t name, std::uint32_t version) 
 
 void WatchRelativeMotion() {
   if (!host.pointer || !host.relativePointerManager || host.relativePointer) return;
-  host.relativePointer = zwp_relative_pointer_manager_v1_get_relative_pointer(host.relativePointerManager, host.pointer);
+  host.relativePointer = zwp_relative_pointer_manager_v1_get_relative_pointer(host.relativePointerManager,
+                                                                              host.pointer);
   zwp_relative_pointer_v1_add_listener(host.relativePointer, &kRelativePointerListener, nullptr);
 }
 

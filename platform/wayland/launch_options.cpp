@@ -1,7 +1,7 @@
 #include "platform/wayland/launch_options.h"
 
-#include "platform/posix/program_options.h"
 #include "platform/posix/printable.h"
+#include "platform/posix/program_options.h"
 
 namespace {
 

@@ -16,10 +16,10 @@ enum class LaunchMode {
 
 struct LaunchOptions {
   LaunchMode mode = LaunchMode::Configure;
-  RunOptions run;             // --detail, --landscape, ..., -fps: for this run
-  std::string output;         // --output NAME: the output the saver draws on; empty: the first
-  int idleSeconds = 0;        // Idle mode
-  std::string error;          // one line, without the program name
+  RunOptions run;       // --detail, --landscape, ..., -fps: for this run
+  std::string output;   // --output NAME: the output the saver draws on; empty: the first
+  int idleSeconds = 0;  // Idle mode
+  std::string error;    // one line, without the program name
 };
 
 LaunchOptions ParseLaunchOptions(int argc, const char* const* argv);

@@ -35,8 +35,10 @@ int RunSaver(const LaunchOptions& options) {
   } else {
     HostWindow* window = CreateSaverSurfaces();
     if (window && show) TellParentStarted();
-    if (window) code = RunSaverWindow(window);
-    else if (host.failed) code = 1;
+    if (window)
+      code = RunSaverWindow(window);
+    else if (host.failed)
+      code = 1;
     // What ended a show is said by it, unless its output or the compositor
     // went (its parent sees that too).
     if (show && host.failed && !host.outputRemoved && wl_display_get_error(host.display) == 0) SayFailure();

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/desktop/clock.h"
-#include "platform/posix/profile.h"
 #include "platform/posix/printable.h"
+#include "platform/posix/profile.h"
 #include "platform/wayland/launch_options.h"
 #include "platform/wayland/wayland_local.h"
 #include "saver/settings.h"
@@ -40,10 +40,10 @@ constexpr std::uint32_t kClockStep = 104729;
 // windows take the keyboard from each other as they map, so a show's
 // window losing the keyboard may be a sibling's gain: a show reports, and
 // the parent ends the group only when no show has it.
-constexpr char kEnter = 'e';  // show: its window has the keyboard
-constexpr char kLeave = 'l';  // show: its window lost it
-constexpr char kAsk = 'q';    // parent: answer once the compositor has answered a round trip
-constexpr char kAnswer = 'r';  // show: the compositor answered; every enter it sent before came first
+constexpr char kEnter = 'e';    // show: its window has the keyboard
+constexpr char kLeave = 'l';    // show: its window lost it
+constexpr char kAsk = 'q';      // parent: answer once the compositor has answered a round trip
+constexpr char kAnswer = 'r';   // show: the compositor answered; every enter it sent before came first
 constexpr char kStarted = 's';  // show: its surface is there and EGL can draw
 
 struct Show {

@@ -117,8 +117,7 @@ void MakeLayerSurface(Output& o) {
                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "korvella");
   zwlr_layer_surface_v1_set_size(o.layer, 0, 0);
   zwlr_layer_surface_v1_set_anchor(o.layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+                                                ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
   // Over panels and docks too, not beside them.
   zwlr_layer_surface_v1_set_exclusive_zone(o.layer, -1);
   // Every key comes to us, whichever output has the focus.
@@ -220,11 +219,13 @@ bool SayFullScreenWay() {
   if (host.layerShell) return true;
   if (!host.wmBase) {
     std::fputs("korvella-wayland: the compositor has neither the layer shell nor xdg-shell; "
-               "it cannot show a full-screen saver\n", stderr);
+               "it cannot show a full-screen saver\n",
+               stderr);
     return false;
   }
   std::fputs("korvella-wayland: the compositor has no layer shell; showing a full-screen window instead, "
-             "which other windows may stay above\n", stderr);
+             "which other windows may stay above\n",
+             stderr);
   return true;
 }
 
@@ -261,7 +262,8 @@ HostWindow* CreateSaverSurfaces() {
 }
 
 void AddBlackSurface(Output& o) {
-  if (!host.layerShell || host.groupShow || o.surface || !host.saverWindow || host.saverWindow->shared.destroyed) return;
+  if (!host.layerShell || host.groupShow || o.surface || !host.saverWindow || host.saverWindow->shared.destroyed)
+    return;
   MakeLayerSurface(o);  // black at its first configure
 }
 

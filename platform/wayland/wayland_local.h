@@ -50,8 +50,8 @@ struct Output {
   char name[kOutputNameChars + 1] = "";
   int modeWidth = 0, modeHeight = 0;  // the current mode, in pixels
   int scale = 1;
-  bool described = false;  // its first done event arrived
-  bool noShow = false;     // a group's show could not start on it: black where it can be
+  bool described = false;           // its first done event arrived
+  bool noShow = false;              // a group's show could not start on it: black where it can be
   const char* noShowWhy = nullptr;  // why, until it is said (held while no show has started)
 
   // Its overlay surface, once the saver shows.
@@ -77,7 +77,7 @@ struct HostWindow {
   EGLSurface eglSurface = EGL_NO_SURFACE;
   int pixelFormat = 0;  // 1-based once set
 
-  DesktopWindow shared;  // its context, timers, invalid and gone (platform/desktop)
+  DesktopWindow shared;                  // its context, timers, invalid and gone (platform/desktop)
   wl_callback* frameCallback = nullptr;  // asked for by the last swap, not yet done
 
   // ---- the configuration dialog's handle (platform/gtk) carries only this
@@ -102,7 +102,7 @@ struct WaylandHost {
 
   Output outputs[kMaxOutputs];
   const char* wantedOutput = nullptr;  // --output NAME, or null for the first
-  bool showing = false;  // the saver's surfaces exist: a new output gets a black one
+  bool showing = false;                // the saver's surfaces exist: a new output gets a black one
 
   HostWindow* saverWindow = nullptr;
   wl_surface* pointerSurface = nullptr;  // the surface the pointer is over, ours or not
@@ -116,18 +116,18 @@ struct WaylandHost {
   double movedX = 0, movedY = 0;  // relative motion since the start, in buffer pixels
   bool movedSinceEnter = false;   // motion came since the pointer's last enter: a leave is the user's
 
-  bool closeRequested = false;  // input
-  bool failed = false;          // the compositor, the surface or the output went away; said on stderr
+  bool closeRequested = false;    // input
+  bool failed = false;            // the compositor, the surface or the output went away; said on stderr
   const char* failure = nullptr;  // what went away, as Fail said it
-  bool holdFailure = false;     // --idle: Fail keeps its line until the run's end shows whether it was said
-  bool surfaceClosed = false;   // the compositor closed the saver's surface; said once the batch is read
-  bool shown = false;           // ShowSaverWindow ran: the black outputs may show
+  bool holdFailure = false;       // --idle: Fail keeps its line until the run's end shows whether it was said
+  bool surfaceClosed = false;     // the compositor closed the saver's surface; said once the batch is read
+  bool shown = false;             // ShowSaverWindow ran: the black outputs may show
 
   // A show of a group (shows.cpp): one output's saver, started by the parent
   // that draws on every output.
   bool groupShow = false;
-  int parentFd = -1;         // the socket pair to the parent
-  bool outputRemoved = false;  // the run ends because its output went: the parent's business, not a line
+  int parentFd = -1;                   // the socket pair to the parent
+  bool outputRemoved = false;          // the run ends because its output went: the parent's business, not a line
   wl_callback* askCallback = nullptr;  // the round trip the parent asked for
 };
 
@@ -174,7 +174,7 @@ void AddBlackSurface(Output& output);  // for an output that appears while the s
 // layer surface of its own there; false where it cannot (no layer shell).
 bool CoverWithBlack(Output& output);
 void RemoveOutputSurface(Output& output);
-void ShowSaverWindow(HostWindow* w);  // the first frame's commit makes it appear
+void ShowSaverWindow(HostWindow* w);     // the first frame's commit makes it appear
 void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the surfaces
 // The window's size changed (toplevel configure): resize its buffers.
 void ResizeSaverWindow(HostWindow* w, int surfaceWidth, int surfaceHeight);
@@ -210,10 +210,10 @@ int RunShows(const LaunchOptions& options);
 // socket, the settings, the clock's offset); false when not a show.
 bool TakeShowOrders();
 void TellParentOfKeyboard(bool has);  // a show's window got or lost the keyboard
-void TellParentStarted();  // a show's surface is there and EGL can draw: it has started
+void TellParentStarted();             // a show's surface is there and EGL can draw: it has started
 // A show's exit code when EGL cannot draw: its parent says so, once for all.
 constexpr int kShowCannotDraw = 3;
-void ReadParent();        // what the parent said, before the compositor's events are handled
+void ReadParent();  // what the parent said, before the compositor's events are handled
 // Starts this program with args, KORVELLA_WAYLAND_PARENT set to us, the
 // environment `variable` ("NAME=value", or null) added, and passFd (or -1)
 // as the child's asFd; -1 when it cannot.

@@ -31,8 +31,8 @@ HANDLE CreateTemporary(const std::wstring& path, std::wstring* tempPath) {
   const std::wstring base = path + L".tmp-" + std::to_wstring(GetCurrentProcessId());
   for (int attempt = 0; attempt < 100; ++attempt) {
     *tempPath = base + L"-" + std::to_wstring(counter++);
-    const HANDLE file = CreateFileW(tempPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(tempPath->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
     if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
   }
   return INVALID_HANDLE_VALUE;
@@ -58,13 +58,11 @@ ReadResult ReadWholeFile(const std::string& path, std::string* contents, std::si
   contents->clear();
   const std::wstring wide = Wide(path);
   if (IsFolder(wide)) return ReadResult::NotRegular;
-  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing
-                                                                          : ReadResult::Failed;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing : ReadResult::Failed;
   }
   // A pipe or a device could block or never end.
   if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -102,8 +100,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
     // Over an existing file ReplaceFile keeps its attributes and security;
     // a new one is simply renamed into place.
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
-      ok = ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                        nullptr, nullptr);
+      ok = ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     else
       ok = MoveFileExW(tempPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
   }
@@ -116,6 +113,4 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& contents)
   return ok;
 }
 
-bool MakeFolders(const std::string& folder, unsigned) {
-  return !folder.empty() && MakeWideFolders(Wide(folder));
-}
+bool MakeFolders(const std::string& folder, unsigned) { return !folder.empty() && MakeWideFolders(Wide(folder)); }

@@ -61,8 +61,7 @@ void ClearTextQueue(HDC dc) {
 
 HostBitmap* Res_LoadBitmap(int id) {
   const HINSTANCE module = library.instance ? library.instance : GetModuleHandleA(nullptr);
-  return static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
-                                         LR_CREATEDIBSECTION));
+  return static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 void Res_DeleteBitmap(HostBitmap* bitmap) {

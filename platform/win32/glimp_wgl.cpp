@@ -1,8 +1,8 @@
 // The pixel format, the WGL context and the swap of host.h.
 
+#include "render/gl.h"
 #include "platform/common/text_overlay.h"
 #include "platform/win32/win32_local.h"
-#include "render/gl.h"
 
 namespace {
 
@@ -10,8 +10,7 @@ PIXELFORMATDESCRIPTOR Descriptor(const PixelFormatRequest& request) {
   PIXELFORMATDESCRIPTOR pfd{};
   pfd.nSize = sizeof pfd;
   pfd.nVersion = 1;
-  pfd.dwFlags = (request.drawToWindow ? PFD_DRAW_TO_WINDOW : 0) |
-                (request.supportOpenGL ? PFD_SUPPORT_OPENGL : 0) |
+  pfd.dwFlags = (request.drawToWindow ? PFD_DRAW_TO_WINDOW : 0) | (request.supportOpenGL ? PFD_SUPPORT_OPENGL : 0) |
                 (request.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
   pfd.iPixelType = request.rgba ? PFD_TYPE_RGBA : PFD_TYPE_COLORINDEX;
   pfd.cColorBits = static_cast<BYTE>(request.colorBits);

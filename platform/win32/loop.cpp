@@ -28,10 +28,9 @@ void Describe(HWND window, char* out, std::size_t size) {
   const DWORD thread = window ? GetWindowThreadProcessId(window, &process) : 0;
   char windowClass[64] = "";
   if (window) GetClassNameA(window, windowClass, sizeof windowClass);
-  std::snprintf(out, size, "%p (class \"%s\", process %lu%s, thread %lu, %s)",
-                static_cast<void*>(window), windowClass, static_cast<unsigned long>(process),
-                process == GetCurrentProcessId() ? " = ours" : "", static_cast<unsigned long>(thread),
-                window && IsWindowVisible(window) ? "visible" : "not visible");
+  std::snprintf(out, size, "%p (class \"%s\", process %lu%s, thread %lu, %s)", static_cast<void*>(window), windowClass,
+                static_cast<unsigned long>(process), process == GetCurrentProcessId() ? " = ours" : "",
+                static_cast<unsigned long>(thread), window && IsWindowVisible(window) ? "visible" : "not visible");
 }
 
 void Log(const char* what, const char* reason, HWND other) {
@@ -40,8 +39,8 @@ void Log(const char* what, const char* reason, HWND other) {
   Describe(other, who, sizeof who);
   const DWORD now = GetTickCount();
   std::fprintf(stderr,
-               "korvella.scr: %s %lu ms after the window showed (tick %lu, frame %lu): %s; the focus is on %s\n",
-               what, static_cast<unsigned long>(now - library.shownAt), static_cast<unsigned long>(now),
+               "korvella.scr: %s %lu ms after the window showed (tick %lu, frame %lu): %s; the focus is on %s\n", what,
+               static_cast<unsigned long>(now - library.shownAt), static_cast<unsigned long>(now),
                static_cast<unsigned long>(library.frames), reason, who);
   std::fflush(stderr);
 }
@@ -163,9 +162,9 @@ BOOL CALLBACK CoverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
   const RECT& r = info.rcMonitor;
   // Owned by the saver window, so they go when it goes; shown without taking
   // the focus, which would deactivate, and so close, the saver.
-  const HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass,
-                                     "", WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                     library.window, nullptr, library.instance, nullptr);
+  const HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass, "", WS_POPUP,
+                                     r.left, r.top, r.right - r.left, r.bottom - r.top, library.window, nullptr,
+                                     library.instance, nullptr);
   if (cover) ShowWindow(cover, SW_SHOWNOACTIVATE);
   return TRUE;
 }
@@ -173,16 +172,14 @@ BOOL CALLBACK CoverMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
 HWND CreateSaverWindow() {
   if (FullScreen()) {
     // The primary monitor: its top-left corner is the screen's origin.
-    return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kSaverClass, "Korvella",
-                           WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                           GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, library.instance,
-                           nullptr);
+    return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kSaverClass, "Korvella", WS_POPUP | WS_VISIBLE, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                           library.instance, nullptr);
   }
   RECT client{};
   GetClientRect(library.parent, &client);
-  return CreateWindowExA(0, kSaverClass, "Korvella", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                         client.right, client.bottom, library.parent, nullptr, library.instance,
-                         nullptr);
+  return CreateWindowExA(0, kSaverClass, "Korvella", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, client.right,
+                         client.bottom, library.parent, nullptr, library.instance, nullptr);
 }
 
 }  // namespace

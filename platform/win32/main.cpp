@@ -9,10 +9,9 @@
 
 namespace {
 
-constexpr const char* kPasswordText =
-    "Korvella has no password of its own. To ask for your password when the "
-    "screen saver ends, tick \"On resume, display logon screen\" in Screen Saver "
-    "Settings.";
+constexpr const char* kPasswordText = "Korvella has no password of its own. To ask for your password when the "
+                                      "screen saver ends, tick \"On resume, display logon screen\" in Screen Saver "
+                                      "Settings.";
 
 }  // namespace
 

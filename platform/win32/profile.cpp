@@ -57,14 +57,13 @@ bool IsFolderAt(const std::string& path) {
 std::string SystemWords(DWORD error) {
   std::string words;
   wchar_t* message = nullptr;
-  if (error && FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                  FORMAT_MESSAGE_IGNORE_INSERTS,
-                              nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr)) {
+  if (error &&
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr)) {
     words = Narrow(message);
     LocalFree(message);
   }
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' ||
-                            words.back() == ' '))
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.' || words.back() == ' '))
     words.pop_back();
   return words;
 }
@@ -92,8 +91,7 @@ std::string Prof_UserFolder() {
   if (!userOverride.empty()) return userOverride;
   wchar_t* appData = nullptr;
   std::string folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData)))
-    folder = Narrow(appData);
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData))) folder = Narrow(appData);
   CoTaskMemFree(appData);
   return folder.empty() ? std::string() : folder + "\\Korvella";
 }
@@ -120,8 +118,7 @@ int Prof_GetInt(const char* section, const char* key, int defaultValue, const ch
     if (line != said) std::fprintf(stderr, "korvella.scr: %s\n", line.c_str());
     said = line;
   }
-  if (read == ReadResult::Ok && IniFind(text, section, key, &value) && ParseDecimalInt(value, &result))
-    return result;
+  if (read == ReadResult::Ok && IniFind(text, section, key, &value) && ParseDecimalInt(value, &result)) return result;
   return defaultValue;
 }
 
@@ -144,8 +141,8 @@ bool WriteSettings(const char* section, const char* key, const char* value, cons
   // Never replace what could not be read whole, nor what is no regular file.
   if (read == ReadResult::NotRegular || read == ReadResult::TooLarge) {
     const std::string windows = Prof_WindowsFolder();
-    const bool folderThere =
-        IsFolderAt(folder + "\\" + fileName) || (!windows.empty() && IsFolderAt(windows + "\\" + fileName));
+    const bool folderThere = IsFolderAt(folder + "\\" + fileName) ||
+                             (!windows.empty() && IsFolderAt(windows + "\\" + fileName));
     lastRefusal = read == ReadResult::TooLarge ? SaveCause::TooLarge
                   : folderThere                ? SaveCause::FolderInPlace
                                                : SaveCause::DeviceInPlace;

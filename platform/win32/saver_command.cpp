@@ -37,10 +37,18 @@ bool ParseSaverCommand(const char* commandLine, SaverCommand* out, const char** 
   }
   const char letter = static_cast<char>(s[1] | 0x20);  // either case
   switch (letter) {
-    case 's': out->mode = SaverMode::FullScreen; break;
-    case 'p': out->mode = SaverMode::Preview; break;
-    case 'c': out->mode = SaverMode::Configure; break;
-    case 'a': out->mode = SaverMode::ChangePassword; break;
+    case 's':
+      out->mode = SaverMode::FullScreen;
+      break;
+    case 'p':
+      out->mode = SaverMode::Preview;
+      break;
+    case 'c':
+      out->mode = SaverMode::Configure;
+      break;
+    case 'a':
+      out->mode = SaverMode::ChangePassword;
+      break;
     default:
       *error = "expected /s, /p HWND, /c or /a";
       return false;

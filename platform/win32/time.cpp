@@ -11,9 +11,7 @@ std::uint32_t Sys_Milliseconds() { return timeGetTime(); }
 // and timers or paint do not shorten the pacing. Waiting in the message
 // system also lets wine read its X events, which it otherwise does only
 // every 200 messages read.
-void Sys_Sleep(std::uint32_t ms) {
-  MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_INPUT, MWMO_INPUTAVAILABLE);
-}
+void Sys_Sleep(std::uint32_t ms) { MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_INPUT, MWMO_INPUTAVAILABLE); }
 
 double Sys_ThreadCpuMilliseconds() {
   FILETIME created, exited, kernel, user;

@@ -11,13 +11,13 @@ struct TextQueue;
 struct ScreenSaverLibrary {
   HINSTANCE instance = nullptr;
   SaverMode mode = SaverMode::Configure;
-  HWND window = nullptr;   // the saver window
-  HWND parent = nullptr;   // the preview's parent
+  HWND window = nullptr;    // the saver window
+  HWND parent = nullptr;    // the preview's parent
   PointerRest pointerRest;  // where the pointer was when the saver started
-  bool closing = false;    // a close was requested: no more frames
-  DWORD shownAt = 0;       // GetTickCount when the saver window was made
-  bool focusLost = false;  // deactivated; where the focus went is judged next
-  DWORD frames = 0;        // paint messages handled, for the close log
+  bool closing = false;     // a close was requested: no more frames
+  DWORD shownAt = 0;        // GetTickCount when the saver window was made
+  bool focusLost = false;   // deactivated; where the focus went is judged next
+  DWORD frames = 0;         // paint messages handled, for the close log
 };
 
 extern ScreenSaverLibrary library;

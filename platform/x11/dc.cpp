@@ -69,8 +69,7 @@ void Dc_BitBlt(HDC target, int x, int y, int width, int height, HDC source, int 
   Window drawable = DrawTarget(*w);
   // One image for the run, made at the first copy and grown only if a
   // larger copy ever comes.
-  if (!w->blitImage || w->blitImage->width < width || w->blitImage->height < height ||
-      w->blitDrawable != drawable) {
+  if (!w->blitImage || w->blitImage->width < width || w->blitImage->height < height || w->blitDrawable != drawable) {
     if (w->blitImage) XDestroyImage(w->blitImage);
     if (w->blitGC) XFreeGC(d, w->blitGC);
     w->blitImage = XCreateImage(d, visual, depth, ZPixmap, 0, nullptr, width, height, 32, 0);

@@ -16,8 +16,7 @@ void HandleXEvent(HostWindow* w, const XEvent& event) {
       break;
     case MotionNotify:
       if (w->role != WindowRole::FullScreen) break;
-      if (PointerMoveCloses(w->pointerRest, event.xmotion.x_root, event.xmotion.y_root))
-        host.closeRequested = true;
+      if (PointerMoveCloses(w->pointerRest, event.xmotion.x_root, event.xmotion.y_root)) host.closeRequested = true;
       break;
     case VisibilityNotify:
       if (w->role == WindowRole::FullScreen && event.xvisibility.state != VisibilityUnobscured)
@@ -44,8 +43,9 @@ void HandleXEvent(HostWindow* w, const XEvent& event) {
         host.closeRequested = true;
       break;
     case DestroyNotify:
-      if (!w->shared.destroyed && (event.xdestroywindow.window == w->window || event.xdestroywindow.window == w->parent ||
-                            (w->glChild && event.xdestroywindow.window == w->glChild)))
+      if (!w->shared.destroyed &&
+          (event.xdestroywindow.window == w->window || event.xdestroywindow.window == w->parent ||
+           (w->glChild && event.xdestroywindow.window == w->glChild)))
         host.windowGone = true;
       break;
     default:

@@ -45,8 +45,7 @@ void LoadFormats(int screen) {
   if (host.glxErrorBase < 0 || !glXQueryVersion(d, &major, &minor) || (major == 1 && minor < 3)) return;
   // Only what every candidate must have; the rest is chosen by hand, since
   // the server's own sorting prefers the deepest buffers.
-  const int wanted[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                        None};
+  const int wanted[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(d, screen, wanted, &count);
   for (int i = 0; configs && i < count; ++i) {

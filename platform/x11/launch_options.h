@@ -30,9 +30,9 @@ struct LaunchOptions {
   // The window to draw into (Daemon) or to open the preview in (Preview).
   // 0 in Daemon mode means the screen's root window.
   unsigned long windowId = 0;
-  WindowGeometry geometry;    // Window mode
-  RunOptions run;             // --detail, --landscape, ..., -fps: for this run
-  std::string error;  // one line, without the program name
+  WindowGeometry geometry;  // Window mode
+  RunOptions run;           // --detail, --landscape, ..., -fps: for this run
+  std::string error;        // one line, without the program name
 };
 
 // environmentWindow is the value of XSCREENSAVER_WINDOW, or null when unset.

@@ -6,9 +6,9 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/gtk/gtk_host.h"
 #include "platform/posix/allocator.h"
 #include "platform/posix/printable.h"
-#include "platform/gtk/gtk_host.h"
 #include "platform/x11/launch_options.h"
 #include "platform/x11/x11_local.h"
 

@@ -16,8 +16,7 @@ namespace {
 HostWindow saverWindow;
 
 long InputMask() {
-  return KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask |
-         VisibilityChangeMask;
+  return KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask | VisibilityChangeMask;
 }
 
 void SetNames(Window window) {
@@ -94,8 +93,7 @@ HostWindow* CreatePreviewWindow(unsigned long parentId) {
   XWindowAttributes attributes = {};
   Status ok = XGetWindowAttributes(d, window, &attributes);
   if (EndErrorTrap() != 0 || !ok) {
-    std::fprintf(stderr, "korvella: cannot open a preview inside window 0x%lx; pass another window to /p\n",
-                 parentId);
+    std::fprintf(stderr, "korvella: cannot open a preview inside window 0x%lx; pass another window to /p\n", parentId);
     return nullptr;
   }
   SetNames(window);
@@ -173,8 +171,8 @@ void ShowSaverWindow(HostWindow* w) {
   for (int attempt = 0; attempt < 20 && !StopRequested(); ++attempt) {
     int keyboard = XGrabKeyboard(d, w->window, True, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (keyboard == GrabSuccess) {
-      int pointer = XGrabPointer(d, w->window, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
-                                 GrabModeAsync, None, None, CurrentTime);
+      int pointer = XGrabPointer(d, w->window, True, ButtonPressMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
+                                 None, None, CurrentTime);
       if (pointer == GrabSuccess) {
         w->grabbed = true;
         break;

@@ -72,8 +72,7 @@ void UpdateCursor(HostWindow* w) {
       XUndefineCursor(d, window);
   }
   if (w->grabbed)
-    XChangeActivePointerGrab(d, ButtonPressMask | PointerMotionMask, hidden ? host.invisibleCursor : None,
-                             CurrentTime);
+    XChangeActivePointerGrab(d, ButtonPressMask | PointerMotionMask, hidden ? host.invisibleCursor : None, CurrentTime);
   XFlush(d);
 }
 

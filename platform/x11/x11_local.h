@@ -27,8 +27,8 @@ struct HostWindow {
   WindowRole role = WindowRole::FullScreen;
 
   // ---- the saver window
-  Window window = 0;      // ours (FullScreen, Preview) or the daemon's (Foreign)
-  Window parent = 0;      // Preview: the foreign window we live in
+  Window window = 0;  // ours (FullScreen, Preview) or the daemon's (Foreign)
+  Window parent = 0;  // Preview: the foreign window we live in
   int screen = 0;
   Visual* visual = nullptr;  // of `window`
   int depth = 0;
@@ -66,7 +66,7 @@ struct X11Host {
   int glxErrorBase = -1;
   Cursor invisibleCursor = 0;
 
-  bool windowGone = false;   // BadWindow/BadDrawable or DestroyNotify on our window
+  bool windowGone = false;      // BadWindow/BadDrawable or DestroyNotify on our window
   bool closeRequested = false;  // input in full-screen mode
   // The monitor's power state as last asked, and when to ask again.
   bool poweredOff = false;
@@ -86,7 +86,7 @@ inline bool WindowIsScreen(const HostWindow& w) {
 inline Window DrawTarget(const HostWindow& w) { return w.glChild ? w.glChild : w.window; }
 
 // ---- display.cpp
-bool OpenDisplay();            // error handlers too; false: no display
+bool OpenDisplay();  // error handlers too; false: no display
 // Runs XSync and reports whether an X error arrived since BeginErrorTrap;
 // errors inside the trap neither print nor count as the window going away.
 void BeginErrorTrap();
@@ -97,9 +97,9 @@ int EndErrorTrap();  // the first trapped error code, 0 for none
 HostWindow* CreateFullScreenWindow();
 HostWindow* CreatePreviewWindow(unsigned long parentId);
 HostWindow* AdoptForeignWindow(unsigned long windowId);  // 0: the root window
-struct WindowGeometry;  // platform/x11/launch_options.h
+struct WindowGeometry;                                   // platform/x11/launch_options.h
 HostWindow* CreateTopLevelWindow(const WindowGeometry& geometry);
-void ShowSaverWindow(HostWindow* w);   // map, raise, grab (after WM_CREATE)
+void ShowSaverWindow(HostWindow* w);     // map, raise, grab (after WM_CREATE)
 void DestroySaverWindow(HostWindow* w);  // WM_DESTROY, then the X windows
 // Makes or reuses the GL child with this visual; false when X refuses.
 bool UseGLVisual(HostWindow* w, Visual* visual, int depth);

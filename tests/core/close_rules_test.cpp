@@ -29,13 +29,11 @@ INSTANTIATE_TEST_SUITE_P(Moves, PointerMove,
                                            MoveCase{kCloseMoveDistance, kCloseMoveDistance, false},
                                            MoveCase{-kCloseMoveDistance, -kCloseMoveDistance, false},
                                            MoveCase{kCloseMoveDistance + 1, 0, true},
-                                           MoveCase{0, -kCloseMoveDistance - 1, true},
-                                           MoveCase{-200, 150, true},
+                                           MoveCase{0, -kCloseMoveDistance - 1, true}, MoveCase{-200, 150, true},
                                            // Each direction alone, in pixels, so that the
                                            // distance itself is pinned too.
-                                           MoveCase{-4, 0, false}, MoveCase{0, 4, false},
-                                           MoveCase{-5, 0, true}, MoveCase{5, 0, true},
-                                           MoveCase{0, -5, true}, MoveCase{0, 5, true}));
+                                           MoveCase{-4, 0, false}, MoveCase{0, 4, false}, MoveCase{-5, 0, true},
+                                           MoveCase{5, 0, true}, MoveCase{0, -5, true}, MoveCase{0, 5, true}));
 
 // A host that could not ask where the pointer rests learns it from the first
 // position it hears of; one that asked measures every move from there.

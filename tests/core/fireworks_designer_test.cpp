@@ -40,13 +40,13 @@ float ReplayedRange(std::uint32_t& s, float lo, float hi) {
 
 // Draws a design makes, from its decisions.
 int expectedDraws(const ShellDecisions& d) {
-  int n = 2;                    // twoStage, secondBurst
-  n += d.twoStage ? 0 : 1;      // dense
-  n += 1 + (d.trails ? 1 : 0);  // trails, hangingTrails
-  n += 1 + (d.trails ? 1 : 0);  // fluttering, thickTrails
-  n += d.hangingTrails ? 0 : 1;                      // twinkle
-  n += (d.trails && !d.hangingTrails) ? 1 : 0;       // cracklingTrail
-  n += 9;                                            // three drawn colours
+  int n = 2;                                    // twoStage, secondBurst
+  n += d.twoStage ? 0 : 1;                      // dense
+  n += 1 + (d.trails ? 1 : 0);                  // trails, hangingTrails
+  n += 1 + (d.trails ? 1 : 0);                  // fluttering, thickTrails
+  n += d.hangingTrails ? 0 : 1;                 // twinkle
+  n += (d.trails && !d.hangingTrails) ? 1 : 0;  // cracklingTrail
+  n += 9;                                       // three drawn colours
   if (d.cracklingTrail) return n + 15;
   return n + 25 + (d.hangingTrails ? 4 : 0);  // a hanging trail draws its speed twice
 }
@@ -115,8 +115,8 @@ TEST_F(FireworksDesigner, DecisionFrequenciesAndDrawCounts) {
     quality.shellComplexity = q;
     seedRandom(777 + q);
     const int n = 40000;
-    int twoStage = 0, second = 0, dense = 0, trails = 0, hanging = 0, flutter = 0, thick = 0,
-        twinkle = 0, crackle = 0, maxDensity = 0;
+    int twoStage = 0, second = 0, dense = 0, trails = 0, hanging = 0, flutter = 0, thick = 0, twinkle = 0, crackle = 0,
+        maxDensity = 0;
     std::set<int> drawCounts;
     for (int i = 0; i < n; ++i) {
       const std::uint32_t before = randomState();
@@ -134,8 +134,7 @@ TEST_F(FireworksDesigner, DecisionFrequenciesAndDrawCounts) {
       ASSERT_EQ(slowLaunch, d.hangingTrails);
       ASSERT_FALSE(d.twoStage && (d.dense || d.maxDensity));
       ASSERT_FALSE(d.dense && d.trails);
-      ASSERT_FALSE(d.hangingTrails &&
-                   (!d.twinkle || d.fluttering || d.thickTrails || d.cracklingTrail));
+      ASSERT_FALSE(d.hangingTrails && (!d.twinkle || d.fluttering || d.thickTrails || d.cracklingTrail));
       ASSERT_FALSE((d.fluttering || d.thickTrails || d.cracklingTrail) && !d.trails);
       const ShellRecipe& r = current();
       if (!d.cracklingTrail) {
@@ -220,8 +219,7 @@ TEST_F(FireworksDesigner, RegularShellDrawsInListedOrder) {
 TEST_F(FireworksDesigner, RegularShellFieldsFromTheRestOfItsDraws) {
   seedRandom(97);
   bool seen[5] = {};  // plain, dense, hanging, fluttering, thick
-  for (int shells = 0; shells < 5000 && !(seen[0] && seen[1] && seen[2] && seen[3] && seen[4]);
-       ++shells) {
+  for (int shells = 0; shells < 5000 && !(seen[0] && seen[1] && seen[2] && seen[3] && seen[4]); ++shells) {
     std::uint32_t s = randomState();
     DesignShell();
     const ShellDecisions& d = lastShellDecisions;
@@ -327,10 +325,9 @@ TEST_F(FireworksDesigner, RegularShellFieldsFromTheRestOfItsDraws) {
     const struct {
       const ParticleStyle* style;
       Color4 birth, death;
-    } looks[] = {{&r.rocket, white, c[0]},      {&r.stars, c[0], c2},
-                 {&r.subStars, c2, gold},       {&r.extraStars, c[2], gold},
-                 {&r.rocketTrail, white, c[0]}, {&r.starTrail, c[0], c2},
-                 {&r.subStarTrail, c2, gold},   {&r.extraStarTrail, c[2], gold}};
+    } looks[] = {{&r.rocket, white, c[0]},    {&r.stars, c[0], c2},           {&r.subStars, c2, gold},
+                 {&r.extraStars, c[2], gold}, {&r.rocketTrail, white, c[0]},  {&r.starTrail, c[0], c2},
+                 {&r.subStarTrail, c2, gold}, {&r.extraStarTrail, c[2], gold}};
     for (const auto& look : looks) {
       SCOPED_TRACE(look.style - &r.rocket);
       EXPECT_FLOAT_EQ(look.style->birthColour.r, look.birth.r);

@@ -41,8 +41,7 @@ TEST(FireworksDirections, ConeFollowsItsThreeDraws) {
     const std::uint32_t s0 = randomState();
     const int r1 = peekDraw(s0), r2 = peekDraw(nextState(s0)), r3 = peekDraw(nextState(nextState(s0)));
     const Vec3 v = coneDirection({0, 3, 0}, 0.5f, 4, 0.1f, 3.0f);
-    const float s = uniformOf(r1, 0.5f, 4), phi = uniformOf(r2, 0.1f, 3.0f),
-                theta = uniformOf(r3, 0, 6.283185f);
+    const float s = uniformOf(r1, 0.5f, 4), phi = uniformOf(r2, 0.1f, 3.0f), theta = uniformOf(r3, 0, 6.283185f);
     EXPECT_NEAR(v.x, -s * std::sin(theta) * std::sin(phi), 2e-5f);
     EXPECT_NEAR(v.y, s * std::cos(phi), 2e-5f);
     EXPECT_NEAR(v.z, -s * std::cos(theta) * std::sin(phi), 2e-5f);

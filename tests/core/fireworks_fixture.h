@@ -21,9 +21,7 @@ inline int drawsBetween(std::uint32_t from, std::uint32_t to, int limit = 100000
   return -1;
 }
 // The value the next draw will give.
-inline int peekDraw(std::uint32_t state) {
-  return static_cast<int>((nextState(state) >> 16) & 0x7fffu);
-}
+inline int peekDraw(std::uint32_t state) { return static_cast<int>((nextState(state) >> 16) & 0x7fffu); }
 
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool finite(Color4 c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b); }
@@ -46,8 +44,7 @@ inline void fillTables() {
 }
 
 // A live particle placed directly at the end of the pool.
-inline Particle& addParticle(const ParticleStyle& style, Vec3 position, Vec3 velocity, float life,
-                             float age = 0) {
+inline Particle& addParticle(const ParticleStyle& style, Vec3 position, Vec3 velocity, float life, float age = 0) {
   Particle& p = particlePool.particles[particlePool.count++];
   p = Particle{};
   p.alive = 1;

@@ -64,8 +64,7 @@ TEST_F(FireworksPool, LaunchFillsRecordCountsAndLight) {
 
   // The flash's light differs only in its attenuation.
   AttachLight(particlePool, 0);
-  EXPECT_FLOAT_EQ(renderer.lights[particlePool.lightBindings[1].lightIndex].quadraticAttenuation,
-                  0.08f);
+  EXPECT_FLOAT_EQ(renderer.lights[particlePool.lightBindings[1].lightIndex].quadraticAttenuation, 0.08f);
 }
 
 TEST_F(FireworksPool, ChildCountsFollowTheIntegerFormulas) {
@@ -131,7 +130,7 @@ TEST_F(FireworksPool, FullPoolOverwritesLastRecord) {
 }
 
 TEST_F(FireworksPool, RemoveMovesLastRecordAndItsLight) {
-  Launch(particlePool, rocket);  // 0, light binding 0
+  Launch(particlePool, rocket);                               // 0, light binding 0
   SpawnChild(particlePool, particlePool.particles[0], star);  // 1
   rocket.launchPosition = {-8, 0, 0};
   Launch(particlePool, rocket);  // 2, light binding 1
@@ -230,8 +229,7 @@ TEST_F(FireworksPool, SpawnsInheritFromParent) {
     parent.life = al[1];
     SpawnTrail(particlePool, parent, star);
     const float shortening = 0.8f * al[0];
-    EXPECT_EQ(particlePool.particles[particlePool.lastSpawned].life,
-              star.lifeMax * (1.0f - shortening / al[1]))
+    EXPECT_EQ(particlePool.particles[particlePool.lastSpawned].life, star.lifeMax * (1.0f - shortening / al[1]))
         << "age " << al[0] << " life " << al[1];
     Remove(particlePool, particlePool.lastSpawned);
   }

@@ -124,8 +124,7 @@ TEST_F(FireworksUpdate, GravityDragAndFlutter) {
     const char* name;
     bool isTrail, flutters;
   };
-  const Case cases[] = {{"star", false, false}, {"trail particle", true, false},
-                        {"fluttering star", false, true}};
+  const Case cases[] = {{"star", false, false}, {"trail particle", true, false}, {"fluttering star", false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clearPool();

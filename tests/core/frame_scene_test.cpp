@@ -26,8 +26,7 @@ TEST(BuildTables, SineTableStopsShortOfAFullTurn) {
   // The angles are the exact hundredths: a float step of 0.01f would put
   // entry 628 at sin(6.2799997), 2.7e-7 away, where the slope is 1.
   EXPECT_EQ(sineTable[628], static_cast<float>(std::sin(6.28)));
-  for (int i = 0; i < kSineTableSize; ++i)
-    ASSERT_EQ(sineTable[i], static_cast<float>(std::sin(i * 0.01))) << i;
+  for (int i = 0; i < kSineTableSize; ++i) ASSERT_EQ(sineTable[i], static_cast<float>(std::sin(i * 0.01))) << i;
 }
 
 TEST(BuildTables, OffsetsAreDirectionThenLengthFromTheStartState) {

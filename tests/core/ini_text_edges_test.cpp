@@ -31,8 +31,7 @@ TEST(IniTextEdges, AByteOrderMarkIsNoPartOfTheFirstLine) {
   EXPECT_EQ(value, "3");
   // Writing finds the section behind the mark: no second [param], the mark kept.
   EXPECT_EQ(IniSet(mark + "[param]\r\ndetail=3\r\n", "param", "detail", "4"), mark + "[param]\r\ndetail=4\r\n");
-  EXPECT_EQ(IniSet(mark + "[param]\r\ndetail=3\r\n", "param", "half", "1"),
-            mark + "[param]\r\ndetail=3\r\nhalf=1\r\n");
+  EXPECT_EQ(IniSet(mark + "[param]\r\ndetail=3\r\n", "param", "half", "1"), mark + "[param]\r\ndetail=3\r\nhalf=1\r\n");
   EXPECT_EQ(IniSet(mark + "[Param]\ndetail=3\n[x]\ny=1\n", "param", "land", "1"),
             mark + "[Param]\ndetail=3\nland=1\n[x]\ny=1\n");
 }

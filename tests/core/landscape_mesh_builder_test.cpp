@@ -8,8 +8,7 @@
 namespace {
 
 void AddVertices(Mesh& mesh, int count) {
-  for (int i = 0; i < count; ++i)
-    AddVertex(mesh, Vec3{float(i), 0, 0}, Vec3{0, 1, 0}, 0, 0, Color4{1, 1, 1, 1});
+  for (int i = 0; i < count; ++i) AddVertex(mesh, Vec3{float(i), 0, 0}, Vec3{0, 1, 0}, 0, 0, Color4{1, 1, 1, 1});
 }
 
 Corners At(const Mesh& mesh, int j) {

@@ -23,8 +23,7 @@ inline std::vector<Corners> DrawnTriangles(const Mesh& mesh) {
     const MeshTriangle& t = mesh.triangles[j];
     std::vector<int> strip{t.first, t.second, t.third};
     while (j + 1 < mesh.triangleCount && mesh.stripFlags[j + 1]) strip.push_back(mesh.triangles[++j].first);
-    for (std::size_t i = 0; i + 2 < strip.size(); ++i)
-      drawn.push_back(Sorted(strip[i], strip[i + 1], strip[i + 2]));
+    for (std::size_t i = 0; i + 2 < strip.size(); ++i) drawn.push_back(Sorted(strip[i], strip[i + 1], strip[i + 2]));
   }
   return drawn;
 }

@@ -39,9 +39,7 @@ class LandscapeTerrain : public ::testing::Test {
     seedRandom(seed);
     ASSERT_EQ(BuildTerrain(), 1);
   }
-  static const MeshVertex& Point(int detail, int r, int c) {
-    return terrainMesh.vertices[c * detail + r];
-  }
+  static const MeshVertex& Point(int detail, int r, int c) { return terrainMesh.vertices[c * detail + r]; }
   Settings saved;
   QualityProfile savedQuality;
 };
@@ -53,10 +51,7 @@ int PassDraws(int n) { return 2 * n * (n - 1) + (n - 1) * (n - 1); }
 TEST_F(LandscapeTerrain, CountsForEachDetail) {
   const struct {
     int detail, passes, vertices, triangles, strips;
-  } cases[] = {{20, 4, 400, 722, 21},
-               {30, 4, 900, 1682, 31},
-               {40, 5, 1600, 3042, 41},
-               {60, 5, 3600, 6962, 61}};
+  } cases[] = {{20, 4, 400, 722, 21}, {30, 4, 900, 1682, 31}, {40, 5, 1600, 3042, 41}, {60, 5, 3600, 6962, 61}};
   for (const auto& c : cases) {
     Reset();
     Build(c.detail);
@@ -176,12 +171,9 @@ TEST_F(LandscapeTerrain, LastRowAndColumnNormalsReadBeyondTheMesh) {
   Mesh mesh(1000);
   AddTerrainGrid(mesh, field.data(), stride, n);
   const float q = 0.5f * 20.0f / n;
-  const struct {
-    int r, c;
-  } points[] = {{n - 1, 5}, {5, n - 1}, {n - 1, n - 1}};
+  const struct { int r, c; } points[] = {{n - 1, 5}, {5, n - 1}, {n - 1, n - 1}};
   for (const auto& p : points) {
-    const Vec3 want = normalized(Vec3{-(h(p.r + 1, p.c) - h(p.r - 1, p.c)), q,
-                                      -(h(p.r, p.c + 1) - h(p.r, p.c - 1))});
+    const Vec3 want = normalized(Vec3{-(h(p.r + 1, p.c) - h(p.r - 1, p.c)), q, -(h(p.r, p.c + 1) - h(p.r, p.c - 1))});
     const Vec3 got = mesh.vertices[p.c * n + p.r].normal;
     EXPECT_NEAR(dot(got, want), 1.0f, 1e-6f) << p.r << "," << p.c;
     EXPECT_NEAR(got.x, want.x, 1e-5f) << p.r << "," << p.c;

@@ -54,8 +54,8 @@ TEST(LandscapeTube, OpenSquareTubeAlongY) {
 TEST(LandscapeTube, FrameAlongX) {
   Mesh mesh;
   AddTube(mesh, Vec3{1, 2, 3}, Vec3{1, 0, 0}, 4, 1.0f, false, kWhite);
-  ExpectNear(mesh.vertices[0].position, {1, 1, 3});   // base + e1, e1 = (0, -1, 0)
-  ExpectNear(mesh.vertices[2].position, {1, 2, 2});   // base + e2, e2 = (0, 0, -1)
+  ExpectNear(mesh.vertices[0].position, {1, 1, 3});  // base + e1, e1 = (0, -1, 0)
+  ExpectNear(mesh.vertices[2].position, {1, 2, 2});  // base + e2, e2 = (0, 0, -1)
   ExpectNear(mesh.vertices[1].position, {2, 1, 3});
 }
 
@@ -64,8 +64,11 @@ TEST(LandscapeTube, SidesAndCaps) {
     int sides;
     bool capped;
     int result, vertices, triangles;
-  } cases[] = {{2, false, 0, 0, 0},     {3, true, 1, 14, 8},   {4, false, 1, 10, 8},
-               {50, false, 1, 82, 80}, {40, true, 1, 162, 156}};
+  } cases[] = {{2, false, 0, 0, 0},
+               {3, true, 1, 14, 8},
+               {4, false, 1, 10, 8},
+               {50, false, 1, 82, 80},
+               {40, true, 1, 162, 156}};
   for (const auto& c : cases) {
     Mesh mesh;
     EXPECT_EQ(AddTube(mesh, {}, Vec3{0, 2, 0}, c.sides, -0.5f, c.capped, kWhite), c.result);
@@ -145,8 +148,7 @@ TEST(LandscapeLeaf, RhombusAlongItsDirection) {
   EXPECT_EQ(mesh.vertices[3].u, 1.0f);
   EXPECT_EQ(mesh.vertices[2].v, 1.0f);
   ASSERT_EQ(mesh.triangleCount, 2);
-  EXPECT_EQ(Sorted(mesh.triangles[0].first, mesh.triangles[0].second, mesh.triangles[0].third),
-            Sorted(0, 1, 2));
+  EXPECT_EQ(Sorted(mesh.triangles[0].first, mesh.triangles[0].second, mesh.triangles[0].third), Sorted(0, 1, 2));
   EXPECT_EQ(mesh.triangles[1].first, 2);
   EXPECT_EQ(mesh.triangles[1].second, 1);
   EXPECT_EQ(mesh.triangles[1].third, 3);
@@ -213,9 +215,7 @@ TEST(LandscapeTree, PlantedShape) {
 }
 
 TEST(LandscapeTree, BranchesBelowDepthTwentyOneGrow) {
-  const struct {
-    int depth, chain;
-  } cases[] = {{20, 2}, {21, 1}};
+  const struct { int depth, chain; } cases[] = {{20, 2}, {21, 1}};
   for (const auto& c : cases) {
     Branch branch;
     branch.tip = {0, 1, 0};
@@ -280,8 +280,7 @@ TEST(LandscapeTree, BuiltTree) {
   const struct {
     const Material& material;
     Color4 diffuse;
-  } materials[] = {{barkSurface.material, {0.6f, 0.37f, 0.35f, 1.0f}},
-                   {leaves.material, {0.3f, 1.0f, 0.3f, 1.0f}}};
+  } materials[] = {{barkSurface.material, {0.6f, 0.37f, 0.35f, 1.0f}}, {leaves.material, {0.3f, 1.0f, 0.3f, 1.0f}}};
   for (const auto& m : materials) {
     const Material& g = m.material;
     const float got[] = {g.diffuse.r,  g.diffuse.g,  g.diffuse.b,  g.diffuse.a, g.specular.r,
@@ -305,8 +304,7 @@ TEST(LandscapeTree, BuiltTree) {
   ASSERT_EQ(leafStarts.size(), 51u);
   for (int k : leafStarts) {  // 1.5 long and 0.6 wide, scaled by 0.3
     EXPECT_NEAR(length(mesh.vertices[k + 3].position - mesh.vertices[k].position), 0.45f, 1e-5f) << k;
-    EXPECT_NEAR(length(mesh.vertices[k + 1].position - mesh.vertices[k + 2].position), 0.18f, 1e-5f)
-        << k;
+    EXPECT_NEAR(length(mesh.vertices[k + 1].position - mesh.vertices[k + 2].position), 0.18f, 1e-5f) << k;
   }
   const struct {
     int leaf;

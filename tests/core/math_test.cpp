@@ -39,8 +39,8 @@ TEST(MathRandom, DivisorsAtTheEndsOfTheRange) {
   struct Case {
     int draw;
     float lo, hi;
-    float range;   // randomRange(lo, hi) after this draw
-    float unit;    // random01() after this draw
+    float range;  // randomRange(lo, hi) after this draw
+    float unit;   // random01() after this draw
   } cases[] = {
       {32767, 0, 1, 1.0f, 32767.0f / 32768.0f},
       {0, 0, 1, 0.0f, 0.0f},
@@ -118,11 +118,8 @@ TEST(MathPredicates, TriangleIndexTables) {
   struct Tri {
     int a, b, c, d, e, f, shared, notIn;
   } tris[] = {
-      {1, 2, 3, 3, 2, 9, 2, 1},
-      {2, 5, 3, 3, 2, 9, 2, 5},
-      {2, 3, 7, 3, 2, 9, 2, 7},
-      {1, 2, 3, 4, 5, 6, 0, 1},
-      {1, 2, 3, 3, 1, 2, 3, 3},
+      {1, 2, 3, 3, 2, 9, 2, 1}, {2, 5, 3, 3, 2, 9, 2, 5}, {2, 3, 7, 3, 2, 9, 2, 7},
+      {1, 2, 3, 4, 5, 6, 0, 1}, {1, 2, 3, 3, 1, 2, 3, 3},
   };
   for (const Tri& t : tris) {
     EXPECT_EQ(countSharedWithTriangle(t.a, t.b, t.c, t.d, t.e, t.f), t.shared) << t.a << t.b << t.c;
@@ -131,11 +128,8 @@ TEST(MathPredicates, TriangleIndexTables) {
   struct Edge {
     int a, b, c, d, e, shared, notOn;
   } edges[] = {
-      {4, 5, 6, 6, 4, 2, 5},
-      {4, 6, 5, 6, 4, 2, 5},
-      {5, 4, 6, 6, 4, 2, 5},
-      {4, 5, 6, 7, 8, 0, 4},
-      {4, 4, 6, 4, 4, 2, 6},  // a degenerate edge counts each equality
+      {4, 5, 6, 6, 4, 2, 5}, {4, 6, 5, 6, 4, 2, 5}, {5, 4, 6, 6, 4, 2, 5},
+      {4, 5, 6, 7, 8, 0, 4}, {4, 4, 6, 4, 4, 2, 6},  // a degenerate edge counts each equality
   };
   for (const Edge& e : edges) {
     EXPECT_EQ(countSharedWithEdge(e.a, e.b, e.c, e.d, e.e), e.shared) << e.a << e.b << e.c;
@@ -199,7 +193,7 @@ TEST(MathOrbit, ClampAndWrap) {
       {{5, 3.2f, 1}, {5, 3.1315925f, 1}},
       {{5, 1, 6.5f}, {5, 1, 6.5f - kTwoPi}},
       {{5, 1, -0.5f}, {5, 1, -0.5f + kTwoPi}},
-      {{5, 1, kTwoPi}, {5, 1, kTwoPi}},  // the end itself is kept
+      {{5, 1, kTwoPi}, {5, 1, kTwoPi}},         // the end itself is kept
       {{5, 1, 20.0f}, {5, 1, 20.0f - kTwoPi}},  // one turn only
   };
   for (const Case& c : cases) {

@@ -13,9 +13,9 @@ TEST(SaveErrorText, EachCauseSaysWhatIsWrongAndWhatToDo) {
   const std::string path = "/home/u/.config/korvella/Kvconfig.ini";
   const struct {
     SaveCause cause;
-    const char* reason;   // as the system words it
-    const char* what;     // what the box must say is wrong
-    const char* advice;   // and what to do
+    const char* reason;  // as the system words it
+    const char* what;    // what the box must say is wrong
+    const char* advice;  // and what to do
   } cases[] = {
       {SaveCause::NoSpace, "No space left on device", ": No space left on device.", "Free some space"},
       {SaveCause::NoSpace, "", ": the disk is full.", "Free some space"},

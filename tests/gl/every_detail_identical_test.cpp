@@ -26,7 +26,6 @@ class EveryDetail : public RenderToolFixture {
                                 " --work-ms 50 --config '" + config + "' --raw-frames - " + extra;
     return popen(command.c_str(), "r");
   }
-
 };
 
 TEST_F(EveryDetail, ShortcutsChangeNoPixelWithOrWithoutTheLandscape) {
@@ -36,13 +35,11 @@ TEST_F(EveryDetail, ShortcutsChangeNoPixelWithOrWithoutTheLandscape) {
       SCOPED_TRACE(setting);
       const std::string config = dir_ + "/" + std::to_string(detail) + std::to_string(land);
       std::filesystem::create_directories(config);
-      std::ofstream(config + "/Kvconfig.ini")
-          << "[param]\ndetail=" << detail << "\nland=" << land << "\ngamma=10\n";
+      std::ofstream(config + "/Kvconfig.ini") << "[param]\ndetail=" << detail << "\nland=" << land << "\ngamma=10\n";
       std::FILE* shortcuts = Start(config, "");
-      std::FILE* everything =
-          Start(config,
-                "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
-                "--without-state-sorting --without-flare-limits");
+      std::FILE* everything = Start(
+          config, "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
+                  "--without-state-sorting --without-flare-limits");
       ASSERT_NE(shortcuts, nullptr);
       ASSERT_NE(everything, nullptr);
       std::vector<unsigned char> a(kFrameBytes), b(kFrameBytes);

@@ -28,8 +28,7 @@ class FillCounts : public RenderToolFixture {
     std::ofstream(dir_ + "/Kvconfig.ini") << "[param]\ndetail=4\ngamma=10\nland=" << (land ? 1 : 0) << "\n";
     const std::string command = std::string("LP_NUM_THREADS=") + threads + " " + kRender + " --size " +
                                 std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames " +
-                                std::to_string(kFrames) + " --work-ms 40 --config '" + dir_ + "' --bench " +
-                                extra;
+                                std::to_string(kFrames) + " --work-ms 40 --config '" + dir_ + "' --bench " + extra;
     Counts c;
     std::FILE* out = popen(command.c_str(), "r");
     if (!out) return c;
@@ -51,7 +50,6 @@ class FillCounts : public RenderToolFixture {
     c.read = pclose(out) == 0 && found == 4;
     return c;
   }
-
 };
 
 TEST_F(FillCounts, SameOptionsGiveTheSameCountsWhateverTheThreads) {

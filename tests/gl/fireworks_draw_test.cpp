@@ -8,18 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "core/fireworks_fixture.h"
 #include "fireworks/designer.h"
 #include "fireworks/lens_flare.h"
 #include "fireworks/particle_draw.h"
 #include "fireworks/update.h"
 #include "frame/camera.h"
-#include "platform/headless/headless.h"
 #include "math/pose.h"
+#include "platform/headless/headless.h"
 #include "render/draw_switches.h"
 #include "render/gl.h"
 #include "render/texture.h"
 #include "saver/settings.h"
-#include "core/fireworks_fixture.h"
 
 namespace {
 
@@ -149,8 +149,7 @@ class FireworksDraw : public FireworksTest {
 bool FireworksDraw::contextOk = false;
 HWND FireworksDraw::glWindow = nullptr;
 
-const FbVertex* withTexCoord(const std::vector<FbPolygon>& polys, float s, float t, int from,
-                             int to) {
+const FbVertex* withTexCoord(const std::vector<FbPolygon>& polys, float s, float t, int from, int to) {
   for (int i = from; i < to && i < static_cast<int>(polys.size()); ++i)
     for (const FbVertex& v : polys[i])
       if (v.s == s && v.t == t) return &v;
@@ -196,8 +195,14 @@ TEST_F(FireworksDraw, EachKindOfParticleSendsItsStrips) {
       {.name = "young streak", .age = 0.05f, .shape = kYoungStreak},
       // Older than 1.1 s: the tail no longer grows with age.
       {.name = "old streak", .age = 1.5f},
-      {.name = "haloed rocket", .emitsTrail = true, .halo = true, .childCountMin = 1,
-       .velocity = {0, 2, 0}, .triangles = 4 + 2, .shape = kDiamond, .flare = true},
+      {.name = "haloed rocket",
+       .emitsTrail = true,
+       .halo = true,
+       .childCountMin = 1,
+       .velocity = {0, 2, 0},
+       .triangles = 4 + 2,
+       .shape = kDiamond,
+       .flare = true},
       {.name = "haloed star", .halo = true, .velocity = {1, 2, 0}, .triangles = 6 + 2, .flare = true},
       {.name = "fading glow", .fadingGlow = true, .velocity = {1, 2, 0}, .flare = true},
   };
@@ -299,8 +304,8 @@ TEST_F(FireworksDraw, TwinkleFollowsIndexAndAge) {
     float age;
     int k;
   };
-  const Case cases[] = {{0, 0, 0},       {1, 0, 70},       {9, 0, 2},          {0, 0.05f, 157},
-                        {2, 0.1f, 454},  {0, 0.2999f, 313}, {12, 0.0251f, 290}, {0, 0.99f, 596}};
+  const Case cases[] = {{0, 0, 0},      {1, 0, 70},        {9, 0, 2},          {0, 0.05f, 157},
+                        {2, 0.1f, 454}, {0, 0.2999f, 313}, {12, 0.0251f, 290}, {0, 0.99f, 596}};
   ParticleStyle style;
   style.size = 1;
   style.twinkles = 1;
@@ -369,8 +374,8 @@ TEST_F(FireworksDraw, HaloAndItsFlareFollowTheStyle) {
     const FbVertex* haloHead = withTexCoord(polys, 0, 0, haloAt, haloAt + 2);
     ASSERT_TRUE(head && haloHead);
     const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
-    EXPECT_NEAR(std::hypot(haloHead->x - cx, haloHead->y - cy) / std::hypot(head->x - cx, head->y - cy),
-                c.g, 1e-3f * c.g);
+    EXPECT_NEAR(std::hypot(haloHead->x - cx, haloHead->y - cy) / std::hypot(head->x - cx, head->y - cy), c.g,
+                1e-3f * c.g);
     // Its side is G times the sprite's side.
     const FbVertex* side = withTexCoord(polys, 1, 0, 0, 1);
     const FbVertex* haloSide = withTexCoord(polys, 1, 0, haloAt, haloAt + 2);
@@ -442,15 +447,13 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
     int elements;  // -1: some, cut by the screen's edge
   };
   const Case cases[] = {
-      {{0, 0, 5}, 0},      // behind the camera
-      {{0, 0, 0}, 0},      // the camera itself: no NaN, nothing drawn
-      {{4, 0, -10}, 0},    // |sx| = 0.4 exactly
-      {{0, -3, -10}, 0},   // |sy| = 0.3
-      {{3.9f, 0, -10}, -1},
-      {{1, 0.5f, -10}, 10},
-      {{0, 0, -9}, 10},    // on the axis, k = 2
-      {{0, 0, -39}, 10},   // k = 0.5
-      {{0, 0, -4}, 10},    // nearer still: k stays 2
+      {{0, 0, 5}, 0},                                                // behind the camera
+      {{0, 0, 0}, 0},                                                // the camera itself: no NaN, nothing drawn
+      {{4, 0, -10}, 0},                                              // |sx| = 0.4 exactly
+      {{0, -3, -10}, 0},                                             // |sy| = 0.3
+      {{3.9f, 0, -10}, -1}, {{1, 0.5f, -10}, 10}, {{0, 0, -9}, 10},  // on the axis, k = 2
+      {{0, 0, -39}, 10},                                             // k = 0.5
+      {{0, 0, -4}, 10},                                              // nearer still: k stays 2
   };
   for (const Case& c : cases) {
     glLoadIdentity();
@@ -458,9 +461,8 @@ TEST_F(FireworksDraw, FlareShowsOnlyInsideTheView) {
     // The squares are added unlit whatever the caller left on or off.
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
-    const std::vector<FbPolygon> polys = feedback([&] {
-      DrawLensFlare(c.point, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour);
-    });
+    const std::vector<FbPolygon> polys = feedback(
+        [&] { DrawLensFlare(c.point, cameraPose, 0.425f, &bigGlowTexture, &ringTexture, colour); });
     if (c.elements >= 0)
       ASSERT_EQ(vertexCount(polys), 6 * c.elements) << c.point.x << " " << c.point.z;
     else
@@ -688,8 +690,11 @@ TEST_F(FireworksDraw, EachSpriteTakesItsImage) {
     float x;
     bool big;
   };
-  const Spot spots[] = {{&plain, -3, false},  {&fading, -1.5f, true}, {&plain, 0, false},
-                        {&haloed, 1.5f, true}, {&plain, 3, false}};
+  const Spot spots[] = {{&plain, -3, false},
+                        {&fading, -1.5f, true},
+                        {&plain, 0, false},
+                        {&haloed, 1.5f, true},
+                        {&plain, 3, false}};
   for (const Spot& sp : spots) addParticle(*sp.style, {sp.x, 0, -10}, {0, 0, 0}, 2, 0.5f);
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -843,14 +848,26 @@ TEST_F(FireworksDraw, SkippingKeepsEverySpriteThatShows) {
     Vec3 position, velocity;
     Color4 colour;
     bool land;
-    bool lit;     // something shows
-    int strips;   // sent with skipping, as feedback sees them; -1: cut by the view
+    bool lit;    // something shows
+    int strips;  // sent with skipping, as feedback sees them; -1: cut by the view
   };
   // The view at depth 10 reaches 4 to either side and 3 up and down. The
   // streaks are 0.35 wide and reach 5 units behind their head.
   const Case cases[] = {
-      {"streak, head beyond the right edge, tail in view", {4.6f, 0, -10}, {8, 0, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
-      {"streak, head below the view, tail in view", {0, -3.6f, -10}, {0, -8, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
+      {"streak, head beyond the right edge, tail in view",
+       {4.6f, 0, -10},
+       {8, 0, 0},
+       {0.6f, 0.5f, 0.4f, 1},
+       false,
+       true,
+       -1},
+      {"streak, head below the view, tail in view",
+       {0, -3.6f, -10},
+       {0, -8, 0},
+       {0.6f, 0.5f, 0.4f, 1},
+       false,
+       true,
+       -1},
       {"streak wholly beyond the left edge", {-5.2f, 0, -10}, {0, 1, 0}, {0.6f, 0.5f, 0.4f, 1}, false, false, 0},
       {"diamond cut by the right edge", {4.1f, 0, -10}, {0, 0, 0}, {0.6f, 0.5f, 0.4f, 1}, false, true, -1},
       {"red only", {0, 0, -10}, {0, 0, 0}, {0.6f, 0, 0, 1}, false, true, 2},

@@ -132,8 +132,7 @@ namespace {
 
 bool Contains(const std::vector<StateCall>& calls, const StateCall& want) {
   for (const StateCall& c : calls)
-    if (c.function == want.function && c.name == want.name && c.value == want.value &&
-        c.phase == want.phase)
+    if (c.function == want.function && c.name == want.name && c.value == want.value && c.phase == want.phase)
       return true;
   return false;
 }
@@ -211,7 +210,7 @@ TEST_F(FrameLoopGl, FirstFrameUsesTheDefaultStep) {
 TEST_F(FrameLoopGl, CameraFollowsTheClocks) {
   StartSaver();
   Frames(1);
-  frameState.bobClock = 30.0f - 0.012f;  // a quarter period: radius 40
+  frameState.bobClock = 30.0f - 0.012f;            // a quarter period: radius 40
   frameState.tiltClock = 0.25f - 0.012f * 0.004f;  // highest: 30 degrees up
   cameraOrbit.azimuth = 1.0f;
   Frames(1);
@@ -269,17 +268,21 @@ TEST_F(FrameLoopGl, LaunchIntervalFollowsThePhase) {
     float timer;
     bool launches;
   } cases[] = {
-      {kPi * 1.5f, 20, 0.480f, false}, {kPi * 1.5f, 20, 0.490f, true},
-      {kHalfPi, 20, 1.480f, false},    {kHalfPi, 20, 1.490f, true},
-      {kHalfPi, 10, 2.980f, false},    {kHalfPi, 10, 2.990f, true},
+      {kPi * 1.5f, 20, 0.480f, false},
+      {kPi * 1.5f, 20, 0.490f, true},
+      {kHalfPi, 20, 1.480f, false},
+      {kHalfPi, 20, 1.490f, true},
+      {kHalfPi, 10, 2.980f, false},
+      {kHalfPi, 10, 2.990f, true},
       // The timer reaches the interval exactly: not yet past it.
-      {kPi * 1.5f, 20, 0.488f, false}, {kHalfPi, 20, 1.488f, false},
+      {kPi * 1.5f, 20, 0.488f, false},
+      {kHalfPi, 20, 1.488f, false},
       {kHalfPi, 10, 2.988f, false},
   };
   for (const auto& c : cases) {
     Frames(1);
     quality.launchDivisor = c.divisor;
-    slowLaunch = false;  // the last design may have slowed the timer
+    slowLaunch = false;                          // the last design may have slowed the timer
     frameState.launchPhase = c.phase - 0.0012f;  // the frame adds dt x 0.1 first
     frameState.launchTimer = c.timer;
     const int launches = frameState.launchCount;
@@ -289,8 +292,7 @@ TEST_F(FrameLoopGl, LaunchIntervalFollowsThePhase) {
     if (c.launches) {
       EXPECT_EQ(frameState.launchTimer, 0.0f);
       // The rocket of the recipe just designed.
-      EXPECT_EQ(particlePool.particles[particlePool.lastSpawned].style,
-                &shellRing.recipes[shellRing.index].rocket);
+      EXPECT_EQ(particlePool.particles[particlePool.lastSpawned].style, &shellRing.recipes[shellRing.index].rocket);
     }
   }
 }
@@ -313,9 +315,7 @@ TEST_F(FrameLoopGl, OneLaunchPerFrameAndTheEighthHidesTheRate) {
 }
 
 TEST_F(FrameLoopGl, FramesSleepOutTwelveMilliseconds) {
-  const struct {
-    std::uint32_t workMs, frameMs;
-  } cases[] = {{0, 12}, {5, 12}, {11, 12}, {12, 12}, {13, 13}, {40, 40}};
+  const struct { std::uint32_t workMs, frameMs; } cases[] = {{0, 12}, {5, 12}, {11, 12}, {12, 12}, {13, 13}, {40, 40}};
   StartSaver();
   Frames(1);
   for (const auto& c : cases) {

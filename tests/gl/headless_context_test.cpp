@@ -165,8 +165,7 @@ void MessUpState(GLuint texture) {
   glLoadIdentity();
   glTranslatef(1, 2, -5);
   glViewport(30, 20, 100, 50);
-  for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_FOG, GL_CULL_FACE, GL_TEXTURE_2D})
-    glEnable(cap);
+  for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_FOG, GL_CULL_FACE, GL_TEXTURE_2D}) glEnable(cap);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDepthFunc(GL_LEQUAL);
@@ -240,12 +239,14 @@ TEST(HeadlessContext, SwapDrawsTheTextThenShowsTheFrameThenAdvancesTheClock) {
   HDC dc = Win_GetDC(window);
   SwapSeen seen;
   seen.window = window;
-  Headless_SetSwapHook([](HDC, void* user) {
-    SwapSeen& s = *static_cast<SwapSeen*>(user);
-    s.tick = Sys_Milliseconds();
-    // The top stroke of the first '8' starts a unit or two right of x.
-    for (int x = 10; x < 14; ++x) s.textPixel |= Headless_ReadPixel(s.window, x, 10);
-  }, &seen);
+  Headless_SetSwapHook(
+      [](HDC, void* user) {
+        SwapSeen& s = *static_cast<SwapSeen*>(user);
+        s.tick = Sys_Milliseconds();
+        // The top stroke of the first '8' starts a unit or two right of x.
+        for (int x = 10; x < 14; ++x) s.textPixel |= Headless_ReadPixel(s.window, x, 10);
+      },
+      &seen);
   Headless_SetClock(5000);
   Headless_SetWorkMs(7);
   glClearColor(0, 0, 0, 0);

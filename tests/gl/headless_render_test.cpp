@@ -1,8 +1,8 @@
 // korvella-render as a program: its command line, and that the same
 // arguments give the same pictures and the same trace, bit for bit.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <signal.h>
+#include <stb_image.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,12 +27,35 @@ using RenderTool = RenderToolFixture;
 
 TEST_F(RenderTool, BadCommandLinesExitTwoWithOneLine) {
   const char* const cases[] = {
-      "--frobnicate",  "stray",          "--size",          "--size 0x10",   "--size 100",
-      "--size 10x",    "--size axb",     "--size 20000x10", "--size -5x5",   "--bits 8",
-      "--bits 32x",    "--frames",       "--frames -1",     "--preview 0x0", "--start-tick 4294967296",
-      "--work-ms x",   "--png-every 2",  "--out-dir /tmp",  "--bench=1",     "--png",
-      "--detail 0",    "--detail huge",  "--detail",        "--gamma 4",     "--gamma 16",
-      "--half=1",      "--fps=1",        "--size \"$(printf '1\\n2')\"",  "\"$(printf -- '--\\033[2Jx')\"",
+      "--frobnicate",
+      "stray",
+      "--size",
+      "--size 0x10",
+      "--size 100",
+      "--size 10x",
+      "--size axb",
+      "--size 20000x10",
+      "--size -5x5",
+      "--bits 8",
+      "--bits 32x",
+      "--frames",
+      "--frames -1",
+      "--preview 0x0",
+      "--start-tick 4294967296",
+      "--work-ms x",
+      "--png-every 2",
+      "--out-dir /tmp",
+      "--bench=1",
+      "--png",
+      "--detail 0",
+      "--detail huge",
+      "--detail",
+      "--gamma 4",
+      "--gamma 16",
+      "--half=1",
+      "--fps=1",
+      "--size \"$(printf '1\\n2')\"",
+      "\"$(printf -- '--\\033[2Jx')\"",
   };
   for (const char* arguments : cases) {
     EXPECT_EQ(Run(arguments), 2) << arguments;
@@ -119,7 +142,8 @@ TEST_F(RenderTool, FpsKeepsTheRateTextForTheWholeRun) {
       for (std::size_t at = 0; (at = trace.find(field, at)) != std::string::npos;) trace.erase(at, field.size());
     return trace;
   };
-  EXPECT_TRUE(withoutText(plain) == withoutText(fps)) << "--fps changed more than the text";}
+  EXPECT_TRUE(withoutText(plain) == withoutText(fps)) << "--fps changed more than the text";
+}
 
 TEST_F(RenderTool, ScreenAndPreviewSizesReachTheOutput) {
   ASSERT_EQ(Run("--size 200x100 --bits 16 --frames 2 --config '" + config_ + "' --png '" + dir_ +
@@ -130,7 +154,8 @@ TEST_F(RenderTool, ScreenAndPreviewSizesReachTheOutput) {
   EXPECT_EQ(full.width, 200);
   EXPECT_EQ(full.height, 100);
   const std::string start = ReadFile(dir_ + "/full.jsonl");
-  EXPECT_NE(start.find("{\"event\":\"start\",\"mode\":\"fullscreen\",\"screen\":[200,100],\"bits\":16"), std::string::npos);
+  EXPECT_NE(start.find("{\"event\":\"start\",\"mode\":\"fullscreen\",\"screen\":[200,100],\"bits\":16"),
+            std::string::npos);
 
   // The preview copies its picture to (25, 10) of its window; the PNG is that window.
   ASSERT_EQ(Run("--preview 150x100 --frames 3 --config '" + config_ + "' --png '" + dir_ + "/preview.png'"), 0)
@@ -166,14 +191,14 @@ TEST_F(RenderTool, ASettingsFileThatIsNoRegularFileGivesTheDefaults) {
   for (const auto& c : cases) {
     ASSERT_EQ(std::system((std::string(c.make) + " '" + settingsFile + "'").c_str()), 0) << c.make;
     const std::string trace = dir_ + "/trace.jsonl";
-    EXPECT_EQ(Run("--size 64x48 --frames 2 --config '" + config_ + "' --trace '" + trace + "'", "timeout -s KILL 60"), 0)
+    EXPECT_EQ(Run("--size 64x48 --frames 2 --config '" + config_ + "' --trace '" + trace + "'", "timeout -s KILL 60"),
+              0)
         << c.make << ": " << Stderr();
     const std::string err = Stderr();
     EXPECT_EQ(err.find("korvella-render: " + settingsFile + " is not a regular file; the defaults are used"), 0u)
         << c.make << ": " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << c.make << ": " << err;
-    EXPECT_NE(ReadFile(trace).find("\"settings\":{\"detail\":2,\"half\":0,\"land\":0,\"gamma\":10}"),
-              std::string::npos)
+    EXPECT_NE(ReadFile(trace).find("\"settings\":{\"detail\":2,\"half\":0,\"land\":0,\"gamma\":10}"), std::string::npos)
         << c.make;
     struct stat st;
     ASSERT_EQ(stat(settingsFile.c_str(), &st), 0) << c.make;
@@ -218,7 +243,8 @@ TEST_F(RenderTool, AnOutputThatCannotBeWrittenWholeIsSaidAndLeftOut) {
   // No temporary file is left behind either.
   const std::string listing = dir_ + "/listing";
   ASSERT_EQ(std::system(("ls -A '" + out + "' '" + out + "/frames' >'" + listing + "'").c_str()), 0);
-  EXPECT_EQ(ReadFile(listing), out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
+  EXPECT_EQ(ReadFile(listing),
+            out + ":\na.jsonl\na.png\nb.jsonl\nb.png\nframes\n\n" + out + "/frames:\nframe_000020.png\n");
 }
 
 // A stop signal ends a run at once, by that signal, and takes the outputs'

@@ -95,7 +95,7 @@ TEST_F(RenderVideo, EachFrameIsThePictureOfItsMomentAndTheShowMoves) {
     const std::string path = dir_ + "/" + name;
     // Detail 3 launches the first shell at frame 111; the landscape lies below.
     ASSERT_EQ(Render("--size 128x96 --detail 3 --landscape --frames 300 --png-every 1 --out-dir '" + frames +
-                  "' --video '" + path + "'"),
+                     "' --video '" + path + "'"),
               0)
         << Stderr();
     const DecodedVideo video = DecodeVideo(path);
@@ -220,8 +220,8 @@ TEST_F(RenderVideo, RefusedVideosAreOneLineAndNoFile) {
 // that went on.
 TEST_F(RenderVideo, AVideoThatCannotBeWrittenIsSaidAndLeftOut) {
   const std::string out = dir_ + "/out";
-  ASSERT_EQ(std::system(("mkdir -p '" + out + "/folder.mp4' && mkfifo '" + out + "/fifo.webm' && chmod 755 '" +
-                         dir_ + "' '" + config_ + "'")
+  ASSERT_EQ(std::system(("mkdir -p '" + out + "/folder.mp4' && mkfifo '" + out + "/fifo.webm' && chmod 755 '" + dir_ +
+                         "' '" + config_ + "'")
                             .c_str()),
             0);
   const std::string small = dir_ + "/small";
@@ -326,8 +326,8 @@ TEST_F(RenderVideo, TheProgressLineShowsOnATerminalOnly) {
   EXPECT_EQ(shown.find('\n'), shown.size() - 1) << "more than the one line: " << shown;
   EXPECT_GT(DecodeVideo(dir_ + "/shown.mp4").frames.size(), 0u);
 
-  const std::string failed = underTerminal(
-      {"--size", "64x48", "--frames", "300", "--png", "/dev/full", config}, &status);
+  const std::string failed = underTerminal({"--size", "64x48", "--frames", "300", "--png", "/dev/full", config},
+                                           &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(failed.find("\r\033[Kkorvella-render: cannot write /dev/full: No space left on device\r\n"),
             std::string::npos)

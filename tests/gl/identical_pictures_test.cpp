@@ -48,7 +48,7 @@ TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
   };
   // The first sends everything: the reference; then each shortcut alone
   // (the flare limits with the sorting they work in), then all of them.
-  const char* const switches[] = {"--without-skipping",      "--without-early-flush",  "--without-dark-lights",
+  const char* const switches[] = {"--without-skipping",       "--without-early-flush",   "--without-dark-lights",
                                   "--without-flare-grouping", "--without-state-sorting", "--without-flare-limits"};
   constexpr int kSorting = 4, kLimits = 5;
   std::vector<std::string> variants;
@@ -84,8 +84,7 @@ TEST_F(IdenticalPictures, ShortcutsChangeNoPixelAtMaximumWithTheLandscape) {
   ASSERT_EQ(frames, kFrames);
   // The comparison means something only for a display in full swing.
   EXPECT_GT(busyFrames, kFrames / 2);
-  for (const Run& r : runs)
-    EXPECT_EQ(r.differing, 0) << "with '" << r.shortcuts << "' from frame " << r.firstDiffering;
+  for (const Run& r : runs) EXPECT_EQ(r.differing, 0) << "with '" << r.shortcuts << "' from frame " << r.firstDiffering;
 }
 
 // Thousands of frames at a size where they are cheap: a display whose
@@ -105,20 +104,18 @@ TEST_P(IdenticalPicturesLong, ShortcutsChangeNoPixelInLongRuns) {
   constexpr std::size_t kSmallBytes = static_cast<std::size_t>(kSmallWidth) * kSmallHeight * 3;
   const int detail = GetParam().detail, kLongFrames = GetParam().frames;
   const auto start = [&](const char* tick, const char* shortcuts) {
-    const std::string command = "LP_NUM_THREADS=0 " + std::string(kRender) + " --size " +
-                                std::to_string(kSmallWidth) + "x" + std::to_string(kSmallHeight) + " --frames " +
-                                std::to_string(kLongFrames) + " --work-ms 40 --config '" + dir_ +
-                                "' --detail " + std::to_string(detail) + " --start-tick " + tick +
-                                " --raw-frames - " + shortcuts;
+    const std::string command = "LP_NUM_THREADS=0 " + std::string(kRender) + " --size " + std::to_string(kSmallWidth) +
+                                "x" + std::to_string(kSmallHeight) + " --frames " + std::to_string(kLongFrames) +
+                                " --work-ms 40 --config '" + dir_ + "' --detail " + std::to_string(detail) +
+                                " --start-tick " + tick + " --raw-frames - " + shortcuts;
     return popen(command.c_str(), "r");
   };
   std::vector<unsigned char> reference(kSmallBytes), frame(kSmallBytes);
   for (const char* tick : {"33333", "250000", "6000000"}) {
     SCOPED_TRACE(std::string("start tick ") + tick);
-    std::FILE* all =
-        start(tick,
-              "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
-              "--without-state-sorting --without-flare-limits");
+    std::FILE* all = start(tick,
+                           "--without-skipping --without-early-flush --without-dark-lights --without-flare-grouping "
+                           "--without-state-sorting --without-flare-limits");
     std::FILE* none = start(tick, "");
     ASSERT_TRUE(all && none);
     int frames = 0, differing = 0, firstDiffering = 0;

@@ -64,8 +64,8 @@ class MeshDraw : public ::testing::Test {
       const int count = static_cast<int>(buffer[i++]);
       Polygon p;
       for (int k = 0; k < count; ++k, i += 7)
-        p.push_back({buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3], buffer[i + 4],
-                     buffer[i + 5], buffer[i + 6]});
+        p.push_back(
+            {buffer[i], buffer[i + 1], buffer[i + 2], buffer[i + 3], buffer[i + 4], buffer[i + 5], buffer[i + 6]});
       polygons.push_back(p);
     }
     return polygons;
@@ -178,9 +178,8 @@ TEST_F(MeshDraw, TexturedStripsSendEachVertexsCoordinates) {
       PushTriangle(mesh, 3, 2, 1);
       PushTriangle(mesh, 4, 3, 2);
     }
-    const auto coords = FedTexCoords([&] {
-      strips ? DrawMeshStrips(Pose{}, Pose{}, mesh) : DrawMeshTriangles(Pose{}, Pose{}, mesh);
-    });
+    const auto coords = FedTexCoords(
+        [&] { strips ? DrawMeshStrips(Pose{}, Pose{}, mesh) : DrawMeshTriangles(Pose{}, Pose{}, mesh); });
     BindTexture(nullptr, false);
     // Feedback gives each triangle's corners; every one must be some vertex's own pair.
     ASSERT_EQ(coords.size(), 9u) << strips;
@@ -200,9 +199,7 @@ TEST_F(MeshDraw, TexturedStripsSendEachVertexsCoordinates) {
 TEST_F(MeshDraw, TexturingAndLightingFollowTheSurface) {
   BlankTexture blank;
   Texture& texture = blank.texture;
-  const struct {
-    bool lit, textured;
-  } cases[] = {{false, true}, {true, false}, {true, true}, {false, false}};
+  const struct { bool lit, textured; } cases[] = {{false, true}, {true, false}, {true, true}, {false, false}};
   for (const bool strips : {true, false}) {
     for (const auto& c : cases) {
       Mesh mesh;
@@ -253,9 +250,7 @@ TEST_F(MeshDraw, TwoSidedLightingFollowsTheSurface) {
 TEST_F(MeshDraw, TrianglesLeaveTwoSidedLightingAndFogColourAlone) {
   const Color4 savedBackground = renderer.background;
   renderer.background = {0.25f, 0.5f, 0.75f, 1};
-  const struct {
-    bool twoSided, blended;
-  } cases[] = {{true, true}, {false, false}};
+  const struct { bool twoSided, blended; } cases[] = {{true, true}, {false, false}};
   for (const auto& c : cases) {
     Mesh mesh;
     SetSurfaceFlags(mesh, false, c.blended, false);
@@ -356,9 +351,12 @@ TEST_F(MeshDraw, DistantMeshesOutsideTheViewConeAreSkipped) {
   const struct {
     Vec3 origin;
     bool drawn;
-  } cases[] = {{{999, 0, 0}, true},   {{1000, 0, 0}, true},  {{1001, 0, 0}, false},
+  } cases[] = {{{999, 0, 0}, true},
+               {{1000, 0, 0}, true},
+               {{1001, 0, 0}, false},
                {{0, 0, -5000}, true},
-               {{0, 0, 5000}, false}, {{0, 0, 0}, true},
+               {{0, 0, 5000}, false},
+               {{0, 0, 0}, true},
                // Just inside and just outside the cone of cosine 0.894.
                {{5000 * std::sqrt(1 - 0.8945f * 0.8945f), 0, -5000 * 0.8945f}, true},
                {{0, 5000 * std::sqrt(1 - 0.8935f * 0.8935f), -5000 * 0.8935f}, false}};
@@ -374,10 +372,8 @@ TEST_F(MeshDraw, DistantMeshesOutsideTheViewConeAreSkipped) {
     PushTriangle(mesh, a, a + 1, a + 2);
     Pose object;
     object.position = o;
-    EXPECT_EQ(Feedback([&] { DrawMeshStrips(object, Pose{}, mesh); }).size(), c.drawn ? 1u : 0u)
-        << o.x << " " << o.z;
-    EXPECT_EQ(Feedback([&] { DrawMeshTriangles(object, Pose{}, mesh); }).size(),
-              c.drawn ? 1u : 0u)
+    EXPECT_EQ(Feedback([&] { DrawMeshStrips(object, Pose{}, mesh); }).size(), c.drawn ? 1u : 0u) << o.x << " " << o.z;
+    EXPECT_EQ(Feedback([&] { DrawMeshTriangles(object, Pose{}, mesh); }).size(), c.drawn ? 1u : 0u)
         << o.x << " " << o.z;
   }
 }
@@ -394,9 +390,7 @@ TEST_F(MeshDraw, TrianglesFarBehindTheViewerAreSkipped) {
     camera.position = {0, 0, 0.5f};  // eye z = world z - 0.5, so move the mesh with it
     Pose object;
     object.position = {0, 0, 0.5f};
-    EXPECT_EQ(Feedback([&] { DrawMeshTriangles(object, camera, mesh); }).size(),
-              behind <= 5.0f ? 1u : 0u)
-        << behind;
+    EXPECT_EQ(Feedback([&] { DrawMeshTriangles(object, camera, mesh); }).size(), behind <= 5.0f ? 1u : 0u) << behind;
   }
 
   // A skipped triangle applies no surface state: between two triangles of
@@ -443,9 +437,8 @@ TEST_F(MeshDraw, BothWaysPlaceTheMeshAtItsPose) {
   for (const bool strips : {true, false}) {
     // The strips load their own model-view matrix, whichever mode was left.
     if (strips) glMatrixMode(GL_PROJECTION);
-    const auto fed = Feedback([&] {
-      strips ? DrawMeshStrips(object, camera, mesh) : DrawMeshTriangles(object, camera, mesh);
-    });
+    const auto fed = Feedback(
+        [&] { strips ? DrawMeshStrips(object, camera, mesh) : DrawMeshTriangles(object, camera, mesh); });
     ASSERT_EQ(fed.size(), 1u);
     std::vector<bool> seen(3, false);
     for (const FedVertex& v : fed[0]) {
@@ -486,9 +479,8 @@ TEST_F(MeshDraw, LitVerticesAreShadedByTheirTurnedNormals) {
       ASSERT_EQ(k, static_cast<int>(&c - corners));
     }
     PushTriangle(mesh, 0, 1, 2);
-    const auto fed = Feedback([&] {
-      strips ? DrawMeshStrips(object, Pose{}, mesh) : DrawMeshTriangles(object, Pose{}, mesh);
-    });
+    const auto fed = Feedback(
+        [&] { strips ? DrawMeshStrips(object, Pose{}, mesh) : DrawMeshTriangles(object, Pose{}, mesh); });
     glDisable(GL_LIGHTING);
     ASSERT_EQ(fed.size(), 1u) << strips;
     ASSERT_EQ(fed[0].size(), 3u) << strips;

@@ -40,8 +40,8 @@ class RenderToolFixture : public ::testing::Test {
   // Exit status of korvella-render with these arguments; stderr is kept.
   // prefix: a command that runs it, such as a time limit.
   int Run(const std::string& arguments, const std::string& prefix = "") {
-    const std::string command = prefix + " " + std::string(kRender) + " " + arguments + " >'" + dir_ +
-                                "/stdout' 2>'" + dir_ + "/stderr'";
+    const std::string command = prefix + " " + std::string(kRender) + " " + arguments + " >'" + dir_ + "/stdout' 2>'" +
+                                dir_ + "/stderr'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -2,11 +2,11 @@
 // what a start-up left in the global saver state and the global Renderer.
 #pragma once
 
+#include "headless/settings_fixture.h"
 #include "platform/headless/headless.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "saver/saver.h"
-#include "headless/settings_fixture.h"
 
 class SaverWindowTest : public SettingsFileTest {
  protected:

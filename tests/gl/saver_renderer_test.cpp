@@ -101,8 +101,7 @@ TEST_F(SaverRenderer, PixelFormatRequestFollowsTheColourDepthAndIsBuiltOnce) {
     EXPECT_TRUE(r.request.doubleBuffer && r.request.rgba);
     EXPECT_EQ(r.request.colorBits, bits);
     EXPECT_EQ(r.request.depthBits, bits);
-    EXPECT_EQ(r.request.alphaBits + r.request.accumBits + r.request.stencilBits +
-                  r.request.auxBuffers, 0);
+    EXPECT_EQ(r.request.alphaBits + r.request.accumBits + r.request.stencilBits + r.request.auxBuffers, 0);
     EXPECT_EQ(Headless_MessageBoxCount(), 0);
 
     // A second Init keeps the first request.
@@ -130,8 +129,7 @@ TEST_F(SaverRenderer, RefusedPixelFormatIsShownOnceAndStartUpGoesOn) {
   PixelFormatRequest shallow{true, true, true, true, 16, 16, 0, 0, 0, 0};
   PixelFormatRequest deep{true, true, true, true, 32, 32, 0, 0, 0, 0};
   const int other = GLimp_ChoosePixelFormat(dc, &shallow);
-  if (other == 0 || other == GLimp_ChoosePixelFormat(dc, &deep))
-    GTEST_SKIP() << "the host offers no second format";
+  if (other == 0 || other == GLimp_ChoosePixelFormat(dc, &deep)) GTEST_SKIP() << "the host offers no second format";
   ASSERT_TRUE(GLimp_SetPixelFormat(dc, other, &shallow));
   Renderer& r = Make(32);
   EXPECT_EQ(Headless_MessageBoxCount(), 1);

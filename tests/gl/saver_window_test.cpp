@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/fireworks_fixture.h"
 #include "fireworks/directions.h"
 #include "fireworks/tables.h"
 #include "frame/frame_loop.h"
@@ -10,7 +11,6 @@
 #include "landscape/mesh_builder.h"
 #include "landscape/terrain.h"
 #include "math/random.h"
-#include "core/fireworks_fixture.h"
 #include "saver/settings.h"
 
 namespace {
@@ -127,8 +127,7 @@ void PrintTo(const ViewportCase& c, std::ostream* out) {
   *out << c.screenWidth << "x" << c.screenHeight << (c.half ? " half" : "");
 }
 
-class SaverViewport : public SaverWindowTest,
-                          public ::testing::WithParamInterface<ViewportCase> {};
+class SaverViewport : public SaverWindowTest, public ::testing::WithParamInterface<ViewportCase> {};
 
 TEST_P(SaverViewport, DrawingAreaIsCentred) {
   const ViewportCase& c = GetParam();
@@ -167,8 +166,7 @@ void PrintTo(const QualityCase& c, std::ostream* out) {
   *out << file;
 }
 
-class SaverQuality : public SaverWindowTest,
-                         public ::testing::WithParamInterface<QualityCase> {};
+class SaverQuality : public SaverWindowTest, public ::testing::WithParamInterface<QualityCase> {};
 
 TEST_P(SaverQuality, ProfileFollowsDetail) {
   const QualityCase& c = GetParam();
@@ -180,14 +178,13 @@ TEST_P(SaverQuality, ProfileFollowsDetail) {
   EXPECT_EQ(quality.particleSizeScale, c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Details, SaverQuality,
-    ::testing::Values(QualityCase{"[param]\ndetail=0\n", 10, 2, 20, 0.10714286f},
-                      QualityCase{"[param]\ndetail=1\n", 10, 2, 20, 0.10714286f},
-                      QualityCase{"", 10, 3, 30, 0.10714286f},
-                      QualityCase{"[param]\ndetail=3\n", 20, 3, 40, 0.10714286f},
-                      QualityCase{"[param]\ndetail=4\n", 20, 6, 60, 0.096428573f},
-                      QualityCase{"[param]\ndetail=7\n", 20, 6, 60, 0.096428573f}));
+INSTANTIATE_TEST_SUITE_P(Details, SaverQuality,
+                         ::testing::Values(QualityCase{"[param]\ndetail=0\n", 10, 2, 20, 0.10714286f},
+                                           QualityCase{"[param]\ndetail=1\n", 10, 2, 20, 0.10714286f},
+                                           QualityCase{"", 10, 3, 30, 0.10714286f},
+                                           QualityCase{"[param]\ndetail=3\n", 20, 3, 40, 0.10714286f},
+                                           QualityCase{"[param]\ndetail=4\n", 20, 6, 60, 0.096428573f},
+                                           QualityCase{"[param]\ndetail=7\n", 20, 6, 60, 0.096428573f}));
 
 struct PreviewCase {
   int width, height;
@@ -195,8 +192,7 @@ struct PreviewCase {
 
 void PrintTo(const PreviewCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
 
-class SaverPreview : public SaverWindowTest,
-                         public ::testing::WithParamInterface<PreviewCase> {};
+class SaverPreview : public SaverWindowTest, public ::testing::WithParamInterface<PreviewCase> {};
 
 // The picture lands at (25, 10) whatever the window's size, clipped by it.
 TEST_P(SaverPreview, PaintCopiesThePictureAndSleeps) {
@@ -227,8 +223,7 @@ TEST_P(SaverPreview, PaintCopiesThePictureAndSleeps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SaverPreview,
-                         ::testing::Values(PreviewCase{152, 112}, PreviewCase{80, 60},
-                                           PreviewCase{565, 317}));
+                         ::testing::Values(PreviewCase{152, 112}, PreviewCase{80, 60}, PreviewCase{565, 317}));
 
 using SaverRun = SaverWindowTest;
 

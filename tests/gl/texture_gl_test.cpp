@@ -127,8 +127,8 @@ TEST_F(TextureGl, SpriteAddsNothingOutsideItsLitRadius) {
     float centre, side;  // window pixels: a small sprite in full, and the edge of a large one
   };
   const Case cases[] = {
-      {IDB_RING, 1.0f, 32, 44},  {IDB_RING, 0.1f, 32, 44},      {IDB_RING, 0.02f, 32, 44},
-      {IDB_RING, 1.0f, -50, 300}, {IDB_RING, 0.02f, -50, 300},  {IDB_BIG_GLOW, 1.0f, -50, 300},
+      {IDB_RING, 1.0f, 32, 44},       {IDB_RING, 0.1f, 32, 44},       {IDB_RING, 0.02f, 32, 44},
+      {IDB_RING, 1.0f, -50, 300},     {IDB_RING, 0.02f, -50, 300},    {IDB_BIG_GLOW, 1.0f, -50, 300},
       {IDB_BIG_GLOW, 0.1f, -30, 300}, {IDB_BIG_GLOW, 0.01f, 20, 160}, {IDB_GLOW, 0.05f, 32, 44},
   };
   glMatrixMode(GL_PROJECTION);

@@ -14,10 +14,9 @@ namespace {
 // The picture as RGB, converted back with the matrix and range the stream
 // is tagged with.
 void AddFrame(DecodedVideo& video, const AVFrame& frame) {
-  SwsContext* convert = sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                       frame.width, frame.height, AV_PIX_FMT_RGB24,
-                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                                       nullptr);
+  SwsContext* convert = sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+                                       frame.height, AV_PIX_FMT_RGB24,
+                                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
   const int space = frame.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
   sws_setColorspaceDetails(convert, sws_getCoefficients(space), frame.color_range == AVCOL_RANGE_JPEG,
                            sws_getCoefficients(space), 1, 0, 1 << 16, 1 << 16);

@@ -12,8 +12,8 @@ struct DecodedVideo {
   std::string codec;  // "h264", "vp9"
   std::string pixelFormat;
   int width = 0, height = 0;
-  double seconds = 0;  // the container's duration
-  int fps = 0;         // the stream's frame rate, when whole
+  double seconds = 0;                             // the container's duration
+  int fps = 0;                                    // the stream's frame rate, when whole
   std::vector<std::vector<std::uint8_t>> frames;  // 3 bytes a pixel
 };
 

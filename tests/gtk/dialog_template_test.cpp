@@ -67,11 +67,10 @@ TEST(DialogTemplate, TheEmbeddedDialogIsTheConfigurationDialog) {
 }
 
 TEST(DialogTemplate, ParsesQuotesAndComments) {
-  const char text[] =
-      "# a comment\n"
-      "\n"
-      "dialog 10 20 \"Say \\\"hi\\\" \\\\ bye\"\r\n"
-      "  push 7 1 2 3 4 \"A # not a comment\"\n";
+  const char text[] = "# a comment\n"
+                      "\n"
+                      "dialog 10 20 \"Say \\\"hi\\\" \\\\ bye\"\r\n"
+                      "  push 7 1 2 3 4 \"A # not a comment\"\n";
   DialogTemplate dialog;
   std::string error;
   ASSERT_TRUE(ParseDialogTemplate(text, std::strlen(text), &dialog, &error)) << error;

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/headless/headless.h"
+#include "headless/settings_fixture.h"
 #include "platform/common/ini_text.h"
 #include "platform/headless/dialog.h"
+#include "platform/headless/headless.h"
 #include "saver/dialog.h"
-#include "headless/settings_fixture.h"
 
 namespace {
 
@@ -237,12 +237,16 @@ TEST_F(SettingsDialog, AFailedSaveSaysWhatStandsInTheFilesPlace) {
 TEST_F(SettingsDialog, OtherCommandsAndMessagesAreNotHandled) {
   Open();
   const WPARAM unhandled[] = {
-      1, 2,  // the standard OK and Cancel ids: Enter and Escape do nothing
-      IDC_HALF_SIZE, IDC_LANDSCAPE, IDC_GAMMA, IDC_HIGH,
-      IDC_OK | (1u << 16), IDC_CANCEL | (5u << 16),  // not a click
+      1,
+      2,  // the standard OK and Cancel ids: Enter and Escape do nothing
+      IDC_HALF_SIZE,
+      IDC_LANDSCAPE,
+      IDC_GAMMA,
+      IDC_HIGH,
+      IDC_OK | (1u << 16),
+      IDC_CANCEL | (5u << 16),  // not a click
   };
-  for (WPARAM command : unhandled)
-    EXPECT_EQ(SendMemoryDialog(dialog, WM_COMMAND, command), 0) << command;
+  for (WPARAM command : unhandled) EXPECT_EQ(SendMemoryDialog(dialog, WM_COMMAND, command), 0) << command;
   EXPECT_EQ(SendMemoryDialog(dialog, WM_PAINT), 0);
   EXPECT_EQ(SendMemoryDialog(dialog, WM_TIMER), 0);
   EXPECT_FALSE(dialog.ended);

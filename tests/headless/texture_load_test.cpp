@@ -2,8 +2,8 @@
 // and the channel order, checked against the decoded bitmap itself.
 #include <gtest/gtest.h>
 
-#include "platform/posix/dc.h"
 #include "platform/host.h"
+#include "platform/posix/dc.h"
 #include "render/texture.h"
 #include "resources/resource_ids.h"
 
@@ -13,9 +13,8 @@ TEST(TextureSide, CutsDownToAPowerOfTwo) {
   const struct {
     int bitmap, texture;
   } cases[] = {
-      {1500, 1024}, {1024, 1024}, {1023, 512}, {512, 512}, {300, 256}, {128, 128},
-      {100, 64},    {64, 64},     {63, 32},    {20, 16},   {16, 16},   {15, 8},
-      {1, 8},       {0, 8},
+      {1500, 1024}, {1024, 1024}, {1023, 512}, {512, 512}, {300, 256}, {128, 128}, {100, 64},
+      {64, 64},     {63, 32},     {20, 16},    {16, 16},   {15, 8},    {1, 8},     {0, 8},
   };
   for (const auto& c : cases) EXPECT_EQ(TextureSide(c.bitmap), c.texture) << c.bitmap;
 }
@@ -63,9 +62,7 @@ TEST(LoadFromBitmap, MissingResourceLeavesTheTextureEmpty) {
 }
 
 TEST(LoadFromBitmap, DisplayTexturesHaveTheirSizes) {
-  const struct {
-    int id, side;
-  } cases[] = {{IDB_GLOW, 64}, {IDB_BIG_GLOW, 128}, {IDB_RING, 128}, {IDB_GROUND, 64}};
+  const struct { int id, side; } cases[] = {{IDB_GLOW, 64}, {IDB_BIG_GLOW, 128}, {IDB_RING, 128}, {IDB_GROUND, 64}};
   for (const auto& c : cases) {
     Texture texture;
     LoadFromBitmap(texture, nullptr, c.id);

@@ -14,10 +14,27 @@ namespace {
 
 // Header fields, in file order; every field is a big-endian 32-bit number.
 enum {
-  kHeaderSize, kFileVersion, kPixmapFormat, kPixmapDepth, kPixmapWidth, kPixmapHeight,
-  kXOffset, kByteOrder, kBitmapUnit, kBitmapBitOrder, kBitmapPad, kBitsPerPixel,
-  kBytesPerLine, kVisualClass, kRedMask, kGreenMask, kBlueMask, kBitsPerRgb,
-  kColormapEntries, kColorCount, kFieldCount = 25
+  kHeaderSize,
+  kFileVersion,
+  kPixmapFormat,
+  kPixmapDepth,
+  kPixmapWidth,
+  kPixmapHeight,
+  kXOffset,
+  kByteOrder,
+  kBitmapUnit,
+  kBitmapBitOrder,
+  kBitmapPad,
+  kBitsPerPixel,
+  kBytesPerLine,
+  kVisualClass,
+  kRedMask,
+  kGreenMask,
+  kBlueMask,
+  kBitsPerRgb,
+  kColormapEntries,
+  kColorCount,
+  kFieldCount = 25
 };
 constexpr uint32_t kZPixmap = 2;
 constexpr uint32_t kXwdVersion = 7;
@@ -55,7 +72,8 @@ int main(int argc, char** argv) {
   if (h[kFileVersion] != kXwdVersion) return Fail("not a version 7 window dump");
   if (h[kPixmapFormat] != kZPixmap) return Fail("only ZPixmap dumps are read");
   const uint32_t bpp = h[kBitsPerPixel];
-  if (bpp != 16 && bpp != 24 && bpp != 32) return Fail("only true-colour dumps of 16, 24 or 32 bits per pixel are read");
+  if (bpp != 16 && bpp != 24 && bpp != 32)
+    return Fail("only true-colour dumps of 16, 24 or 32 bits per pixel are read");
 
   const long width = h[kPixmapWidth];
   const long height = h[kPixmapHeight];
@@ -64,7 +82,10 @@ int main(int argc, char** argv) {
 
   long x0 = 0, y0 = 0, w = width, hgt = height;
   if (argc == 5) {
-    x0 = std::atol(argv[1]); y0 = std::atol(argv[2]); w = std::atol(argv[3]); hgt = std::atol(argv[4]);
+    x0 = std::atol(argv[1]);
+    y0 = std::atol(argv[2]);
+    w = std::atol(argv[3]);
+    hgt = std::atol(argv[4]);
   } else if (argc != 1) {
     return Fail("usage: korvella_xwd_colours [x y width height] < dump");
   }
@@ -90,7 +111,7 @@ int main(int argc, char** argv) {
       for (int c : {r, g, bl}) hash = (hash ^ uint64_t(c)) * 1099511628211ull;
     }
   }
-  std::printf("coloured %ld hash %016llx width %ld height %ld\n", coloured,
-              static_cast<unsigned long long>(hash), width, height);
+  std::printf("coloured %ld hash %016llx width %ld height %ld\n", coloured, static_cast<unsigned long long>(hash),
+              width, height);
   return 0;
 }

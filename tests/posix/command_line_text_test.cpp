@@ -29,18 +29,12 @@ struct SettingCase {
 
 TEST(SettingOptions, EachOverridesOnlyItsSetting) {
   const SettingCase cases[] = {
-      {"detail", "1", {1, -1, -1, -1}},
-      {"detail", "4", {4, -1, -1, -1}},
-      {"detail", "MAXIMUM", {4, -1, -1, -1}},
-      {"detail", "low", {1, -1, -1, -1}},
-      {"detail", "Mid", {2, -1, -1, -1}},
-      {"detail", "high", {3, -1, -1, -1}},
-      {"half", nullptr, {-1, 1, -1, -1}},
-      {"no-half", nullptr, {-1, 0, -1, -1}},
-      {"landscape", nullptr, {-1, -1, 1, -1}},
-      {"no-landscape", nullptr, {-1, -1, 0, -1}},
-      {"gamma", "5", {-1, -1, -1, 5}},
-      {"gamma", "15", {-1, -1, -1, 15}},
+      {"detail", "1", {1, -1, -1, -1}},        {"detail", "4", {4, -1, -1, -1}},
+      {"detail", "MAXIMUM", {4, -1, -1, -1}},  {"detail", "low", {1, -1, -1, -1}},
+      {"detail", "Mid", {2, -1, -1, -1}},      {"detail", "high", {3, -1, -1, -1}},
+      {"half", nullptr, {-1, 1, -1, -1}},      {"no-half", nullptr, {-1, 0, -1, -1}},
+      {"landscape", nullptr, {-1, -1, 1, -1}}, {"no-landscape", nullptr, {-1, -1, 0, -1}},
+      {"gamma", "5", {-1, -1, -1, 5}},         {"gamma", "15", {-1, -1, -1, 15}},
   };
   for (const SettingCase& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + (c.value ? c.value : ""));
@@ -65,11 +59,19 @@ TEST(SettingOptions, RejectsValuesTheDialogDoesNotOffer) {
     const char* value;
     const char* mentions;
   } cases[] = {
-      {"detail", "0", "'0'"},       {"detail", "5", "'5'"},      {"detail", "2x", "'2x'"},
-      {"detail", "", "''"},         {"detail", "-1", "'-1'"},    {"detail", nullptr, "needs a value"},
-      {"gamma", "4", "'4'"},        {"gamma", "16", "'16'"},     {"gamma", "10.5", "'10.5'"},
-      {"gamma", "+7", "'+7'"},      {"gamma", "99999999999", "'99999999999'"},
-      {"gamma", nullptr, "needs"},  {"half", "1", "takes no value"},
+      {"detail", "0", "'0'"},
+      {"detail", "5", "'5'"},
+      {"detail", "2x", "'2x'"},
+      {"detail", "", "''"},
+      {"detail", "-1", "'-1'"},
+      {"detail", nullptr, "needs a value"},
+      {"gamma", "4", "'4'"},
+      {"gamma", "16", "'16'"},
+      {"gamma", "10.5", "'10.5'"},
+      {"gamma", "+7", "'+7'"},
+      {"gamma", "99999999999", "'99999999999'"},
+      {"gamma", nullptr, "needs"},
+      {"half", "1", "takes no value"},
   };
   for (const auto& c : cases) {
     SettingOverrides o;
@@ -185,8 +187,18 @@ TEST(OptionTable, RangedNumbersAreDigitsWithinTheRange) {
     const char* text;
     bool taken;
   } cases[] = {
-      {"5", true},  {"15", true}, {"007", true}, {"4", false},   {"16", false}, {"", false},
-      {"+7", false}, {" 7", false}, {"7 ", false}, {"7x", false}, {"-5", false}, {"0x7", false},
+      {"5", true},
+      {"15", true},
+      {"007", true},
+      {"4", false},
+      {"16", false},
+      {"", false},
+      {"+7", false},
+      {" 7", false},
+      {"7 ", false},
+      {"7x", false},
+      {"-5", false},
+      {"0x7", false},
       {"99999999999999999999", false},
   };
   for (const auto& c : cases) {
@@ -231,7 +243,7 @@ TEST(Printable, EscapesControlCharactersOnly) {
       {"bell\a del\x7f", "bell\\x07 del\\x7f"},
       {"csi \xc2\x9b as UTF-8", "csi \\xc2\\x9b as UTF-8"},
       {"lone csi \x9b", "lone csi \\x9b"},
-      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // letters from UTF-8 stay
+      {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},                    // letters from UTF-8 stay
       {"\xf0\x9f\x8e\x86 \xf4\x8f\xbf\xbf", "\xf0\x9f\x8e\x86 \xf4\x8f\xbf\xbf"},  // up to U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out);
@@ -272,9 +284,22 @@ TEST(Printable, ShortensAnOverLongArgumentToItsStartAndLength) {
        "unknown option '--" + std::string(62, 'x') + ellipsis + " (131072 bytes)'; try --help"},
       {std::string(150, 'a') + " " + std::string(150, 'b'), std::string(150, 'a') + " " + std::string(150, 'b')},
       // Whole characters are kept, escapes counted as one each.
-      {[] { std::string t; for (int i = 0; i < 150; ++i) t += "\xc3\xa9"; return t; }(),
-       [&] { std::string t; for (int i = 0; i < 64; ++i) t += "\xc3\xa9"; return t + ellipsis + " (300 bytes)"; }()},
-      {std::string(300, '\n'), [&] { std::string t; for (int i = 0; i < 64; ++i) t += "\\n"; return t + ellipsis + " (300 bytes)"; }()},
+      {[] {
+         std::string t;
+         for (int i = 0; i < 150; ++i) t += "\xc3\xa9";
+         return t;
+       }(),
+       [&] {
+         std::string t;
+         for (int i = 0; i < 64; ++i) t += "\xc3\xa9";
+         return t + ellipsis + " (300 bytes)";
+       }()},
+      {std::string(300, '\n'),
+       [&] {
+         std::string t;
+         for (int i = 0; i < 64; ++i) t += "\\n";
+         return t + ellipsis + " (300 bytes)";
+       }()},
   };
   for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.in.size() << " bytes in";
 }

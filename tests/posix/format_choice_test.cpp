@@ -32,15 +32,15 @@ PixelFormatRequest Request(int colorBits) {
 // buffer is not first, the alpha and stencil variants come early.
 std::vector<FormatInfo> XvfbLike() {
   std::vector<FormatInfo> list = {
-      Format(24, 8, 24, 8),          // 1: the default visual's configuration
-      Format(24, 0, 24, 0, false),   // 2: single-buffered
-      Format(24, 8, 16),             // 3
-      Format(24, 0, 0),              // 4
-      Format(24, 0, 16),             // 5
-      Format(24, 0, 24),             // 6: what a 24-bit request wants
-      Format(24, 0, 24, 8),          // 7
-      Format(24, 0, 32),             // 8: what glXChooseVisual would hand out
-      Format(24, 8, 32),             // 9
+      Format(24, 8, 24, 8),         // 1: the default visual's configuration
+      Format(24, 0, 24, 0, false),  // 2: single-buffered
+      Format(24, 8, 16),            // 3
+      Format(24, 0, 0),             // 4
+      Format(24, 0, 16),            // 5
+      Format(24, 0, 24),            // 6: what a 24-bit request wants
+      Format(24, 0, 24, 8),         // 7
+      Format(24, 0, 32),            // 8: what glXChooseVisual would hand out
+      Format(24, 8, 32),            // 9
   };
   list.push_back(Format(24, 8, 24));
   list.back().screenDepth = false;  // 10: a 32-bit ARGB visual

@@ -2,8 +2,8 @@
 // pixel by pixel, row 0 at the top; and the clipped copy into a window.
 #include <gtest/gtest.h>
 
-#include "platform/posix/dc.h"
 #include "platform/host.h"
+#include "platform/posix/dc.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -27,9 +27,8 @@ struct Loaded {
 TEST(HostBitmap, EveryResourceDecodesAtItsSize) {
   const struct {
     int id, width, height;
-  } cases[] = {{IDB_PREVIEW, 100, 100}, {IDB_TITLE, 192, 96},   {IDB_GLOW, 64, 64},
-               {IDB_BIG_GLOW, 128, 128}, {IDB_RING, 128, 128}, {IDB_GROUND, 64, 64},
-               {IDB_GRADIENT, 64, 64}};
+  } cases[] = {{IDB_PREVIEW, 100, 100}, {IDB_TITLE, 192, 96}, {IDB_GLOW, 64, 64},    {IDB_BIG_GLOW, 128, 128},
+               {IDB_RING, 128, 128},    {IDB_GROUND, 64, 64}, {IDB_GRADIENT, 64, 64}};
   for (const auto& c : cases) {
     Loaded b(c.id);
     ASSERT_NE(b.bitmap, nullptr) << c.id;

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "gl/render_tool.h"
-#include "platform/posix/profile.h"
 #include "platform/host.h"
+#include "platform/posix/profile.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -39,8 +39,7 @@ int AsUser(bool asRoot, const std::string& errPath, Body body) {
   if (child == 0) {
     dup2(err, 2);
     alarm(60);
-    if (!asRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 ||
-                    geteuid() == 0))
+    if (!asRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() == 0))
       _exit(100);
     const int code = body();
     std::fflush(stderr);
@@ -163,7 +162,8 @@ TEST_F(ProfileAccess, TheProgramSaysItCannotReadTheFileAndRunsWithTheDefaults) {
   });
   ASSERT_NE(code, 100) << "could not become nobody";
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(ReadFile(errPath), "korvella-render: " + Path() + " cannot be read (Permission denied); the defaults are used\n");
+  EXPECT_EQ(ReadFile(errPath),
+            "korvella-render: " + Path() + " cannot be read (Permission denied); the defaults are used\n");
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/common/ini_text.h"
-#include "platform/posix/profile.h"
 #include "platform/host.h"
+#include "platform/posix/profile.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -93,11 +93,24 @@ TEST_F(ProfileFile, OnlyADecimal32BitIntegerIsAValue) {
     const char* stored;
     int expected;  // the default is -99
   } cases[] = {
-      {"3", 3},          {"  12\t", 12},      {"-4", -4},         {"+5", 5},
-      {"007", 7},        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-      {"2147483648", -99}, {"-2147483649", -99}, {"99999999999999999999", -99},
-      {"", -99},         {"3x", -99},         {"0x10", -99},      {"1.5", -99},
-      {"3 ; note", -99}, {"- 3", -99},        {"-", -99},         {"\"3\"", -99},
+      {"3", 3},
+      {"  12\t", 12},
+      {"-4", -4},
+      {"+5", 5},
+      {"007", 7},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"2147483648", -99},
+      {"-2147483649", -99},
+      {"99999999999999999999", -99},
+      {"", -99},
+      {"3x", -99},
+      {"0x10", -99},
+      {"1.5", -99},
+      {"3 ; note", -99},
+      {"- 3", -99},
+      {"-", -99},
+      {"\"3\"", -99},
   };
   for (const auto& c : cases) {
     Put(std::string("[param]\ngamma=") + c.stored + "\n");
@@ -206,7 +219,8 @@ TEST_F(ProfileFile, WritingThroughALinkKeepsTheLink) {
 TEST_F(ProfileFile, AFailedWriteLeavesTheOldFile) {
   const std::string old = "[param]\ndetail=3\n; a comment long enough to pass the limit\n";
   Put(old);
-  struct sigaction ignore {}, previous{};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit saved{};
@@ -259,7 +273,8 @@ TEST_F(ProfileFile, AnythingButARegularFileIsNoFileAndStaysAsItIs) {
   } cases[] = {
       {"a FIFO", S_IFIFO, [](const std::string& p, const std::string&) { return mkfifo(p.c_str(), 0600); }},
       {"a folder", S_IFDIR, [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0700); }},
-      {"a link to /dev/zero", S_IFCHR, [](const std::string& p, const std::string&) { return symlink("/dev/zero", p.c_str()); }},
+      {"a link to /dev/zero", S_IFCHR,
+       [](const std::string& p, const std::string&) { return symlink("/dev/zero", p.c_str()); }},
       {"a link to a FIFO", S_IFIFO,
        [](const std::string& p, const std::string& root) {
          const std::string fifo = root + "/fifo";
@@ -301,7 +316,9 @@ TEST_F(ProfileFile, AHugeFileIsNoFileAndIsNotReplaced) {
   Put(huge);
   std::string err;
   const int code = InChild(
-      [] { return (Prof_GetInt("param", "detail", 2, kFile) == 2 ? 0 : 1) + Prof_WriteString("param", "gamma", "9", kFile); },
+      [] {
+        return (Prof_GetInt("param", "detail", 2, kFile) == 2 ? 0 : 1) + Prof_WriteString("param", "gamma", "9", kFile);
+      },
       &err);
   EXPECT_EQ(code, 0);
   EXPECT_NE(err.find(Path() + " is larger than "), std::string::npos) << err;
@@ -356,14 +373,23 @@ TEST(ProfileFolder, FollowsTheConfigHomeConvention) {
   setenv("HOME", "/home/tester", 1);
   Prof_SetFolder(nullptr);
   for (const auto& c : cases) {
-    if (c.xdg) setenv("XDG_CONFIG_HOME", c.xdg, 1); else unsetenv("XDG_CONFIG_HOME");
+    if (c.xdg)
+      setenv("XDG_CONFIG_HOME", c.xdg, 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(Prof_Folder(), c.expected) << (c.xdg ? c.xdg : "(unset)");
   }
   Prof_SetFolder("/somewhere/else");
   EXPECT_EQ(Prof_Path(kFile), "/somewhere/else/Kvconfig.ini");
   Prof_SetFolder(nullptr);
-  if (savedConfig) setenv("XDG_CONFIG_HOME", config.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-  if (savedHome) setenv("HOME", home.c_str(), 1); else unsetenv("HOME");
+  if (savedConfig)
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  if (savedHome)
+    setenv("HOME", home.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

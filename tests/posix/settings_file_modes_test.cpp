@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/profile.h"
 #include "headless/settings_fixture.h"
+#include "platform/posix/profile.h"
 
 namespace {
 
@@ -82,8 +82,7 @@ TEST_F(SettingsFileModes, AReadOnlyFileSystemKeepsTheFileAndSaysWhatToDo) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << said;
   ASSERT_EQ(WEXITSTATUS(status), 0) << said;
-  EXPECT_EQ(said.rfind("The settings could not be saved to " + Path() + ": Read-only file system.", 0), 0u)
-      << said;
+  EXPECT_EQ(said.rfind("The settings could not be saved to " + Path() + ": Read-only file system.", 0), 0u) << said;
   EXPECT_NE(said.find("\n\nCheck the folder's permissions"), std::string::npos) << said;
 }
 

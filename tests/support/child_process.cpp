@@ -29,8 +29,7 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
   dup2(err, 2);
   dup2(in, 0);
   dup2(out, 1);
-  if (setup.switchUser && (setgroups(0, nullptr) != 0 || setgid(setup.gid) != 0 || setuid(setup.uid) != 0))
-    _exit(126);
+  if (setup.switchUser && (setgroups(0, nullptr) != 0 || setgid(setup.gid) != 0 || setuid(setup.uid) != 0)) _exit(126);
   if (!setup.folder.empty() && chdir(setup.folder.c_str()) != 0) _exit(126);
   // A background job starts with SIGINT ignored, and an ignored signal
   // survives exec: the child's signals must not depend on that.
@@ -64,8 +63,8 @@ bool Subprocess::Start(const std::vector<std::string>& args, const ChildSetup& s
     return false;
   }
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  const int outFile =
-      stdoutPath.empty() ? -1 : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int outFile = stdoutPath.empty() ? -1
+                                         : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (outFile >= 0 && setup.switchUser && fchown(outFile, setup.uid, setup.gid) != 0) {
     close(outFile);
     close(err);
@@ -82,7 +81,10 @@ bool Subprocess::Start(const std::vector<std::string>& args, const ChildSetup& s
 
   pid = fork();
   if (pid == 0)
-    Exec(argv.data(), envp.data(), setup, err, setup.pipes ? in[0] : null, setup.pipes ? out[1] : outFile >= 0 ? outFile : null,
+    Exec(argv.data(), envp.data(), setup, err, setup.pipes ? in[0] : null,
+         setup.pipes    ? out[1]
+         : outFile >= 0 ? outFile
+                        : null,
          ignoredSignals);
   close(err);
   if (null >= 0) close(null);

@@ -12,12 +12,12 @@
 
 struct ChildSetup {
   std::map<std::string, std::string> environment;  // the child's whole environment
-  std::string folder;  // its working folder and where its stderr file goes; /tmp when empty
-  bool switchUser = false;  // run as uid and gid, without supplementary groups
+  std::string folder;                              // its working folder and where its stderr file goes; /tmp when empty
+  bool switchUser = false;                         // run as uid and gid, without supplementary groups
   uid_t uid = 0;
   gid_t gid = 0;
   bool ownGroup = false;  // a process group of its own, so a terminal's signals reach only the test
-  bool pipes = false;  // stdin and stdout are pipes (stdinFd, stdoutFd)
+  bool pipes = false;     // stdin and stdout are pipes (stdinFd, stdoutFd)
 };
 
 struct Subprocess {
@@ -25,7 +25,7 @@ struct Subprocess {
   int status = 0;  // the wait status, once exited
   bool exited = false;
   std::string stderrPath;
-  std::string stdoutPath;  // set before Start: stdout goes there (without pipes); else /dev/null
+  std::string stdoutPath;           // set before Start: stdout goes there (without pipes); else /dev/null
   int stdinFd = -1, stdoutFd = -1;  // with pipes: ours to write and read
   // The child starts with these ignored, the stop signals at their default
   // whatever this process was started with.

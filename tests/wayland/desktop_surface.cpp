@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
   }
   surface = wl_compositor_create_surface(compositor);
   if (panel) {
-    zwlr_layer_surface_v1* layer =
-        zwlr_layer_shell_v1_get_layer_surface(layerShell, surface, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_TOP, "panel");
+    zwlr_layer_surface_v1* layer = zwlr_layer_shell_v1_get_layer_surface(layerShell, surface, nullptr,
+                                                                         ZWLR_LAYER_SHELL_V1_LAYER_TOP, "panel");
     zwlr_layer_surface_v1_set_anchor(layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
     zwlr_layer_surface_v1_set_size(layer, 0, kPanelHeight);

@@ -33,8 +33,8 @@ TEST_F(MutterE2E, AJiggleNeverClosesTheFullScreenWindowAMoveDoes) {
   int falseCloses = 0;
   for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    ASSERT_TRUE(input.Send("place " + std::to_string(100 + 37 * run) + " " + std::to_string(80 + 23 * run) +
-                           " 1024 768"));
+    ASSERT_TRUE(
+        input.Send("place " + std::to_string(100 + 37 * run) + " " + std::to_string(80 + 23 * run) + " 1024 768"));
     ASSERT_TRUE(LaunchCounted({"/s"}));
     ASSERT_TRUE(PollUntil([&] { return Swaps() >= kDrawnSwaps || !korvella.Running(); }, kStartMs));
     ASSERT_TRUE(korvella.Running()) << korvella.Stderr();

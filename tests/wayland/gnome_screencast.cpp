@@ -59,8 +59,8 @@ guint32 StartCast(const char* connector, const char** session) {
   const char* stream = nullptr;
   g_variant_get(reply, "(o)", &stream);
   guint32 node = 0;
-  g_dbus_connection_signal_subscribe(bus, kService, "org.gnome.Mutter.ScreenCast.Stream", "PipeWireStreamAdded",
-                                     stream, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnStreamAdded, &node, nullptr);
+  g_dbus_connection_signal_subscribe(bus, kService, "org.gnome.Mutter.ScreenCast.Stream", "PipeWireStreamAdded", stream,
+                                     nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnStreamAdded, &node, nullptr);
   if (!Call(*session, "org.gnome.Mutter.ScreenCast.Session", "Start", nullptr)) return 0;
   bool expired = false;
   g_timeout_add_seconds(kFrameSeconds, OnTimeout, &expired);
@@ -89,9 +89,9 @@ void OnParamChanged(void* data, uint32_t id, const spa_pod* param) {
   // Buffers this process can read: no DMA-BUFs.
   uint8_t storage[256];
   spa_pod_builder builder = SPA_POD_BUILDER_INIT(storage, sizeof storage);
-  const spa_pod* params[1] = {static_cast<const spa_pod*>(spa_pod_builder_add_object(
-      &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
-      SPA_POD_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))))};
+  const spa_pod* params[1] = {static_cast<const spa_pod*>(
+      spa_pod_builder_add_object(&builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
+                                 SPA_POD_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))))};
   pw_stream_update_params(c.stream, params, 1);
 }
 

@@ -15,7 +15,8 @@ struct Forward {
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
   const Forward* to = static_cast<Forward*>(data);
-  if (std::strcmp(interface, "zwlr_layer_shell_v1") != 0) to->listener->global(to->data, registry, name, interface, version);
+  if (std::strcmp(interface, "zwlr_layer_shell_v1") != 0)
+    to->listener->global(to->data, registry, name, interface, version);
 }
 
 void OnGlobalRemove(void* data, wl_registry* registry, uint32_t name) {

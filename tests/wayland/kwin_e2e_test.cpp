@@ -44,8 +44,8 @@ TEST_P(KwinOutputs, TheSaverOnTheOutputNamedTheOtherBlack) {
   EXPECT_EQ(shot.height, 768);
   EXPECT_GT(shot.CountThinDetail(), kThinStrokes) << "drawn at half the pixels and doubled";
   Screenshot black;
-  EXPECT_TRUE(PollUntil([&] { return (black = compositor.Grab(c.black)).width > 0 && black.CountNotBlack() == 0; },
-                        5000))
+  EXPECT_TRUE(
+      PollUntil([&] { return (black = compositor.Grab(c.black)).width > 0 && black.CountNotBlack() == 0; }, 5000))
       << black.CountNotBlack() << " pixels not black on " << c.black << " (the cursor, or the desktop)";
   EXPECT_EQ(korvella.Stderr(), "");
 }
@@ -83,8 +83,9 @@ TEST_P(KwinCloses, OnInputButNotOnAJiggle) {
   EXPECT_TRUE(ExitedWith(korvella.status, 0)) << korvella.Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, KwinCloses, ::testing::Values("key", "click", "move 60 40"),
-                         [](const auto& info) { return std::string(info.index == 0 ? "key" : info.index == 1 ? "button" : "motion"); });
+INSTANTIATE_TEST_SUITE_P(Inputs, KwinCloses, ::testing::Values("key", "click", "move 60 40"), [](const auto& info) {
+  return std::string(info.index == 0 ? "key" : info.index == 1 ? "button" : "motion");
+});
 
 // --idle 2: nothing for 1.6 s, a run after 2 s; a key ends it while the
 // program waits on, and the next idle period starts the next run.

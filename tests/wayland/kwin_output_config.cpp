@@ -36,9 +36,9 @@ void OnNumber(void*, kde_output_device_v2*, int32_t) {}
 void OnFlags(void*, kde_output_device_v2*, uint32_t) {}
 void OnName(void* data, kde_output_device_v2*, const char* name) { static_cast<Device*>(data)->name = name; }
 
-const kde_output_device_v2_listener kDeviceListener = {
-    OnGeometry, OnMode, OnMode,  OnDone,  OnScale, OnText,  OnNumber, OnText,
-    OnText,     OnText, OnFlags, OnFlags, OnFlags, OnFlags, OnName};
+const kde_output_device_v2_listener kDeviceListener = {OnGeometry, OnMode,   OnMode,  OnDone,  OnScale,
+                                                       OnText,     OnNumber, OnText,  OnText,  OnText,
+                                                       OnFlags,    OnFlags,  OnFlags, OnFlags, OnName};
 
 void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
   if (std::strcmp(interface, kde_output_management_v2_interface.name) == 0 && !management)

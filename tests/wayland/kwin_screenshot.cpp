@@ -21,9 +21,9 @@ constexpr guint kFormatRgb32 = 4, kFormatArgb32 = 5, kFormatArgb32Premultiplied 
 guint Unsigned(GVariant* results, const char* key) {
   GVariant* value = g_variant_lookup_value(results, key, nullptr);
   if (!value) return 0;
-  guint number = g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32) ? g_variant_get_uint32(value)
+  guint number = g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)  ? g_variant_get_uint32(value)
                  : g_variant_is_of_type(value, G_VARIANT_TYPE_INT32) ? static_cast<guint>(g_variant_get_int32(value))
-                                                                      : 0;
+                                                                     : 0;
   g_variant_unref(value);
   return number;
 }
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   GVariant* args = argc > 2 ? g_variant_new("(sa{sv}h)", argv[2], &options, 0) : g_variant_new("(a{sv}h)", &options, 0);
   GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
       bus, "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
-      argc > 2 ? "CaptureScreen" : "CaptureWorkspace", args, G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE,
-      kCallMs, list, nullptr, nullptr, &error);
+      argc > 2 ? "CaptureScreen" : "CaptureWorkspace", args, G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE, kCallMs,
+      list, nullptr, nullptr, &error);
   g_object_unref(list);
   if (!reply) {
     std::fprintf(stderr, "kwin_screenshot: %s\n", error->message);

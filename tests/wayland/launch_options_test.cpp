@@ -22,12 +22,8 @@ struct ModeCase {
 
 TEST(WaylandLaunchOptions, Modes) {
   const ModeCase cases[] = {
-      {{}, LaunchMode::Configure},
-      {{"/c"}, LaunchMode::Configure},
-      {{"/s"}, LaunchMode::FullScreen},
-      {{"-S"}, LaunchMode::FullScreen},
-      {{"--idle", "300"}, LaunchMode::Idle},
-      {{"/s", "--idle=2"}, LaunchMode::Idle},
+      {{}, LaunchMode::Configure},      {{"/c"}, LaunchMode::Configure},       {{"/s"}, LaunchMode::FullScreen},
+      {{"-S"}, LaunchMode::FullScreen}, {{"--idle", "300"}, LaunchMode::Idle}, {{"/s", "--idle=2"}, LaunchMode::Idle},
       {{"--help"}, LaunchMode::Help},
   };
   for (const ModeCase& c : cases) {

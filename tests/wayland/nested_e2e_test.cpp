@@ -30,9 +30,7 @@ class WaylandNested : public NestedSwayTest {
   }
   int Outputs() const override { return 2; }
   // Closes the nested output's window in the outer session.
-  bool Unplug(const std::string& output) {
-    return outer.Swaymsg({"[title=\"wlroots - " + output + "\"]", "kill"});
-  }
+  bool Unplug(const std::string& output) { return outer.Swaymsg({"[title=\"wlroots - " + output + "\"]", "kill"}); }
 
   // The current widths of the nested outputs, from swaymsg's JSON.
   std::vector<int> OutputWidths() const {

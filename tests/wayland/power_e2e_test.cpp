@@ -32,8 +32,7 @@ class WaylandPower : public NestedSwayTest {
     if (end == std::string::npos) return -1;
     long utime = 0, stime = 0;
     // Fields 3.. after the name: state, then 10 numbers, then utime, stime.
-    if (std::sscanf(line.c_str() + end + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime,
-                    &stime) != 2)
+    if (std::sscanf(line.c_str() + end + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime) != 2)
       return -1;
     return utime + stime;
   }
@@ -76,8 +75,8 @@ TEST_F(WaylandPower, AHiddenOutputStopsDrawingAndCpuAndShowingResumesAtOnce) {
   ASSERT_TRUE(Show(false)) << compositor.process.Stderr();
   ASSERT_TRUE(SwapsStop(500, 10000)) << "still drawing while hidden";
   const Usage hidden = Measure(kWindowMs);
-  std::printf("hidden: %lu swaps, %ld CPU ticks in %d ms (%ld ticks a second)\n", hidden.swaps, hidden.ticks,
-              kWindowMs, sysconf(_SC_CLK_TCK));
+  std::printf("hidden: %lu swaps, %ld CPU ticks in %d ms (%ld ticks a second)\n", hidden.swaps, hidden.ticks, kWindowMs,
+              sysconf(_SC_CLK_TCK));
   EXPECT_EQ(hidden.swaps, 0u);
   // Near zero: a few ticks of a timer or the rest of the last frame at most.
   EXPECT_LE(hidden.ticks, 5);

@@ -69,7 +69,7 @@ struct SurfaceState {
   int scale = 1, pendingScale = 1;
   std::string pendingBuffer;
   int configuredWidth = 0, configuredHeight = 0;  // points
-  bool covered = false;  // a committed buffer the configured size
+  bool covered = false;                           // a committed buffer the configured size
 };
 
 // The faults a stricter compositor would end the client for, or show as an

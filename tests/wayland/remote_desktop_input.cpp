@@ -129,7 +129,9 @@ int main(int argc, char** argv) {
   }
   // The devices appear on their first use: a shift tap and a move make
   // both, so that no test's first key or move is lost.
-  if ((shell && !WaitForShell()) || !StartSession() || !Key(KEY_LEFTSHIFT, true) || !Key(KEY_LEFTSHIFT, false) || !Move(1, 1)) return 1;
+  if ((shell && !WaitForShell()) || !StartSession() || !Key(KEY_LEFTSHIFT, true) || !Key(KEY_LEFTSHIFT, false) ||
+      !Move(1, 1))
+    return 1;
   const InputDevice device = {Place, MoveBy, Click, TapX, LeaveOverview, Done, nullptr, nullptr};
   const int status = ServeInputCommands("remote_desktop_input", device);
   if (status != 0) return status;

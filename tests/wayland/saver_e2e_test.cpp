@@ -85,8 +85,7 @@ TEST_P(WaylandLosesCompositor, IsOneLineAndStatusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WaylandLosesCompositor,
-                         ::testing::Values(std::vector<std::string>{"/s"},
-                                           std::vector<std::string>{"--idle", "1"}),
+                         ::testing::Values(std::vector<std::string>{"/s"}, std::vector<std::string>{"--idle", "1"}),
                          [](const auto& info) { return std::string(info.index ? "idle" : "saver"); });
 
 // --output on two outputs: the saver on the one named, the other black, the
@@ -200,7 +199,7 @@ struct BadStart {
   const char* name;
   std::vector<std::string> args;
   std::map<std::string, std::string> environment;
-  const char* expected;  // in the line
+  const char* expected;                // in the line
   const char* silentSocket = nullptr;  // a socket by this name that takes connections and never answers
 };
 
@@ -225,7 +224,8 @@ int ListeningSocket(const std::string& path) {
 TEST_P(WaylandBadStart, IsOneLineAndStatusTwo) {
   RuntimeFolder folder;
   ASSERT_TRUE(folder.Make());
-  std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"},
+  std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path},
+                                            {"PATH", "/usr/bin:/bin"},
                                             {"HOME", folder.path}};
   for (const auto& [name, value] : GetParam().environment) env[name] = value;
   int silent = -1;

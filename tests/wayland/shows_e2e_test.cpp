@@ -79,10 +79,11 @@ TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
   // alike only when the seeds are. The fireworks move between two grabs,
   // so pixels differ even when one scene is drawn on both.
   std::vector<double> likeness;
-  for (int i = 0; i < 12; ++i) likeness.push_back(SkyLikeness(compositor.Grab("HEADLESS-1"), compositor.Grab("HEADLESS-3")));
+  for (int i = 0; i < 12; ++i)
+    likeness.push_back(SkyLikeness(compositor.Grab("HEADLESS-1"), compositor.Grab("HEADLESS-3")));
   std::sort(likeness.begin(), likeness.end());
-  EXPECT_LT((likeness[5] + likeness[6]) / 2, 0.5) << "one scene on two outputs; likeness from " << likeness.front()
-                                                  << " to " << likeness.back();
+  EXPECT_LT((likeness[5] + likeness[6]) / 2, 0.5)
+      << "one scene on two outputs; likeness from " << likeness.front() << " to " << likeness.back();
 
   ASSERT_TRUE(input.Send("key"));
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "the key did not end the group";

@@ -19,9 +19,9 @@ std::string CaseName(const TwoShowsCase& c) {
   const char* desktop = c.kind == CompositorKind::Kwin     ? "kwin"
                         : c.kind == CompositorKind::Mutter ? "mutter"
                                                            : "gnome_shell";
-  const char* ending = c.ending == Ending::Key      ? "key"
-                       : c.ending == Ending::Motion ? "motion"
-                       : c.ending == Ending::Window ? "window"
+  const char* ending = c.ending == Ending::Key       ? "key"
+                       : c.ending == Ending::Motion  ? "motion"
+                       : c.ending == Ending::Window  ? "window"
                        : c.ending == Ending::Sigterm ? "sigterm"
                                                      : "sigkill";
   return std::string(desktop) + "_" + ending;

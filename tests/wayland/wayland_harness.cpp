@@ -112,10 +112,13 @@ bool StartSessionBus(Compositor& c) {
 bool Compositor::Start(const std::vector<std::string>& cageClient) {
   if (!Account().error.empty() || !folder.Make()) return false;
   if (OwnBus() && !StartSessionBus(*this)) return false;
-  std::map<std::string, std::string> env = {
-      {"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
-      {"WLR_BACKENDS", "headless"},     {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"},
-      {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)}};
+  std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", folder.path},
+                                            {"PATH", "/usr/bin:/bin"},
+                                            {"HOME", folder.path},
+                                            {"WLR_BACKENDS", "headless"},
+                                            {"WLR_RENDERER", "pixman"},
+                                            {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                                            {"WLR_HEADLESS_OUTPUTS", std::to_string(outputs)}};
   if (nestedIn) {
     env.erase("WLR_HEADLESS_OUTPUTS");
     env["WLR_BACKENDS"] = "wayland";
@@ -146,8 +149,8 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
     if (number.empty()) return false;
     xDisplay = ":" + number;
     env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path}, {"DISPLAY", xDisplay}};
-    args = {WESTON_BINARY, "--backend=x11-backend.so", "--use-pixman", "--width=1024", "--height=768",
-            "--socket=wayland-1", "--debug", "--output-count=" + std::to_string(outputs)};
+    args = {WESTON_BINARY,  "--backend=x11-backend.so", "--use-pixman", "--width=1024",
+            "--height=768", "--socket=wayland-1",       "--debug",      "--output-count=" + std::to_string(outputs)};
   } else if (kind == CompositorKind::Kwin) {
     // A copy does not carry the original's file capability.
     const std::string copy = folder.path + "/kwin_wayland";
@@ -159,17 +162,28 @@ bool Compositor::Start(const std::vector<std::string>& cageClient) {
     if (chmod(copy.c_str(), 0755) != 0) return false;
     // Any client may use the fake input protocol (the tests' keyboard and
     // pointer) and take screenshots.
-    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
-           {"DBUS_SESSION_BUS_ADDRESS", busAddress}, {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"},
+    env = {{"XDG_RUNTIME_DIR", folder.path},
+           {"PATH", "/usr/bin:/bin"},
+           {"HOME", folder.path},
+           {"DBUS_SESSION_BUS_ADDRESS", busAddress},
+           {"KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1"},
            {"KWIN_SCREENSHOT_NO_PERMISSION_CHECKS", "1"}};
-    args = {copy, "--virtual", "--width", "1024", "--height", "768", "--output-count", std::to_string(outputs),
+    args = {copy,       "--virtual", "--width", "1024", "--height", "768", "--output-count", std::to_string(outputs),
             "--socket", "wayland-1"};
   } else if (Gnome()) {
-    env = {{"XDG_RUNTIME_DIR", folder.path}, {"PATH", "/usr/bin:/bin"}, {"HOME", folder.path},
+    env = {{"XDG_RUNTIME_DIR", folder.path},
+           {"PATH", "/usr/bin:/bin"},
+           {"HOME", folder.path},
            {"DBUS_SESSION_BUS_ADDRESS", busAddress}};
     if (kind == CompositorKind::GnomeShell) env["DBUS_SYSTEM_BUS_ADDRESS"] = busAddress;
-    args = {kind == CompositorKind::Mutter ? MUTTER_BINARY : GNOME_SHELL_BINARY, "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
-            "--wayland-display", "wayland-1"};
+    args = {kind == CompositorKind::Mutter ? MUTTER_BINARY : GNOME_SHELL_BINARY,
+            "--headless",
+            "--wayland",
+            "--no-x11",
+            "--virtual-monitor",
+            "1024x768",
+            "--wayland-display",
+            "wayland-1"};
     if (outputs > 1) args.insert(args.end(), {"--virtual-monitor", "800x600"});
   } else {
     args = {CAGE_BINARY, "--"};
@@ -405,7 +419,8 @@ void WaylandTest::SetUp() {
   compositor.scale = Scale();
   compositor.outputConfig = OutputConfig();
   ASSERT_TRUE(compositor.Start()) << compositor.process.Stderr();
-  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr() << "; the compositor said: " << compositor.process.Stderr();
+  ASSERT_TRUE(input.Start(compositor)) << input.process.Stderr()
+                                       << "; the compositor said: " << compositor.process.Stderr();
   ASSERT_TRUE(input.Send("place 512 384 " + std::to_string(LayoutWidth()) + " 768"));
   // gnome-shell starts in the Overview.
   if (compositor.kind == CompositorKind::GnomeShell) {
@@ -467,7 +482,6 @@ void WaylandTest::ExpectIdleRunsAndWaitsAgain(unsigned long drawnSwaps) {
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(5000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
-
 }
 
 std::vector<pid_t> WaylandTest::Shows(std::size_t count) {
@@ -478,14 +492,14 @@ std::vector<pid_t> WaylandTest::Shows(std::size_t count) {
 
 ::testing::AssertionResult WaylandTest::AllEnded(const std::vector<pid_t>& shows) {
   for (pid_t pid : shows)
-    if (!PollUntil([&] { return Ended(pid); }, 5000)) return ::testing::AssertionFailure() << "show " << pid << " runs on";
+    if (!PollUntil([&] { return Ended(pid); }, 5000))
+      return ::testing::AssertionFailure() << "show " << pid << " runs on";
   return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult WaylandTest::ShowsFireworks(const std::string& output, int timeoutMs) {
   Screenshot first;
-  if (!PollUntil([&] { return (first = compositor.Grab(output)).CountColoured(kTextBottom) > kFireworks; },
-                 timeoutMs))
+  if (!PollUntil([&] { return (first = compositor.Grab(output)).CountColoured(kTextBottom) > kFireworks; }, timeoutMs))
     return ::testing::AssertionFailure() << "no fireworks on '" << output << "' (" << first.CountColoured(kTextBottom)
                                          << " coloured pixels); stderr: " << korvella.Stderr();
   Screenshot second;

@@ -58,7 +58,7 @@ struct Compositor {
   // Virtual-0 1024x768, Virtual-1 1024x768 pixels of scale 2 (512x384) to
   // its right; weston: 1024x768 each.
   int outputs = 1;
-  int scale = 1;    // sway: HEADLESS-1's scale
+  int scale = 1;             // sway: HEADLESS-1's scale
   std::string outputConfig;  // sway: its output lines, instead of those above
   // sway: nested in this compositor's session (the Wayland backend), its
   // outputs WL-1, WL-2, ... windows there; closing one unplugs that output.
@@ -110,7 +110,7 @@ struct Compositor {
 struct VirtualInput {
   ChildProcess process;
   bool Start(const Compositor& compositor);
-  bool Send(const std::string& command);  // true once the compositor took it
+  bool Send(const std::string& command);   // true once the compositor took it
   const Compositor* xdotoolFor = nullptr;  // weston: each command is an xdotool run
 };
 
@@ -128,8 +128,8 @@ std::string KorvellaWayland();  // the program under test
 constexpr int kStartMs = 30000;  // GL start-up on loaded cores is slow
 constexpr int kInputCloseMs = 2000;
 constexpr int kSignalMs = 1000;
-constexpr int kTextBottom = 60;  // the rate text sits in the top left corner
-constexpr int kFireworks = 50;   // coloured pixels that are fireworks, not noise
+constexpr int kTextBottom = 60;   // the rate text sits in the top left corner
+constexpr int kFireworks = 50;    // coloured pixels that are fireworks, not noise
 constexpr int kThinStrokes = 20;  // the rate text has 80 to 90 thin-detail pixels at real pixels
 
 // A headless sway with the virtual devices, the pointer resting in the

@@ -76,14 +76,15 @@ TEST_F(WestonOutputs, AShowOnEachAndAKeyEndsBoth) {
       [&] {
         first = compositor.Grab();
         return first.width == 2048 && half(first, 0).CountColoured(kTextBottom) > kFireworks &&
-               half(first, 1).CountColoured(kTextBottom) > kFireworks && half(first, 0).CountNotBlack() < 1024 * 768 / 4 &&
-               half(first, 1).CountNotBlack() < 1024 * 768 / 4;
+               half(first, 1).CountColoured(kTextBottom) > kFireworks &&
+               half(first, 0).CountNotBlack() < 1024 * 768 / 4 && half(first, 1).CountNotBlack() < 1024 * 768 / 4;
       },
       kStartMs))
       << "no fireworks on both outputs (" << first.width << " x " << first.height << ", "
       << (first.width ? half(first, 0).CountColoured(kTextBottom) : 0) << " and "
       << (first.width ? half(first, 1).CountColoured(kTextBottom) : 0) << " coloured, "
-      << ChildrenOf(korvella.pid).size() << " shows, " << (korvella.Running() ? "running" : "ended") << " " << korvella.status << "); " << korvella.Stderr();
+      << ChildrenOf(korvella.pid).size() << " shows, " << (korvella.Running() ? "running" : "ended") << " "
+      << korvella.status << "); " << korvella.Stderr();
   EXPECT_TRUE(PollUntil(
       [&] {
         const Screenshot next = compositor.Grab();
@@ -91,8 +92,8 @@ TEST_F(WestonOutputs, AShowOnEachAndAKeyEndsBoth) {
                half(next, 1).CountDifferent(half(first, 1)) > kFireworks;
       },
       5000));
-  EXPECT_EQ(ChildrenOf(korvella.pid).size(), 2u) << "a show ended as the other took the keyboard; "
-                                                 << korvella.Stderr();
+  EXPECT_EQ(ChildrenOf(korvella.pid).size(), 2u)
+      << "a show ended as the other took the keyboard; " << korvella.Stderr();
   ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
   ASSERT_TRUE(input.Send("key"));
   ASSERT_TRUE(korvella.WaitExit(kInputCloseMs + 5000)) << "a key did not end the shows";

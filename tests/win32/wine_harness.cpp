@@ -41,8 +41,7 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
   return FALSE;
 }
 
-HWND WaitForWindow(const SaverProcess& saver, const char* windowClass, const char* caption,
-                   DWORD timeoutMs) {
+HWND WaitForWindow(const SaverProcess& saver, const char* windowClass, const char* caption, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   for (;;) {
     WindowSearch search{saver.info.dwProcessId, windowClass, caption, nullptr};
@@ -87,8 +86,8 @@ SaverProcess StartSaver(const char* arguments, bool logClose) {
     startup.hStdError = logWrite;
     SetEnvironmentVariableA("KORVELLA_LOG_CLOSE", "1");
   }
-  saver.started = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, logClose, 0, nullptr, nullptr,
-                                 &startup, &saver.info) != FALSE;
+  saver.started = CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, logClose, 0, nullptr, nullptr, &startup,
+                                 &saver.info) != FALSE;
   if (logClose) {
     SetEnvironmentVariableA("KORVELLA_LOG_CLOSE", wasSet ? before : nullptr);
     CloseHandle(logWrite);  // the saver's copy alone keeps the pipe open
@@ -198,8 +197,7 @@ bool PressXKey(const char* keyName) {
   // Wine starts a Unix program given by its Unix path, but its handle cannot
   // be waited on: xdotool touches a file of its own once the key is sent.
   char done[64];
-  std::snprintf(done, sizeof done, "/tmp/korvella-xkey-%lu",
-                static_cast<unsigned long>(GetCurrentProcessId()));
+  std::snprintf(done, sizeof done, "/tmp/korvella-xkey-%lu", static_cast<unsigned long>(GetCurrentProcessId()));
   const std::string seen = std::string("Z:") + done;
   DeleteFileA(seen.c_str());
   std::string line = std::string("/usr/bin/xdotool key ") + keyName + " exec touch " + done;

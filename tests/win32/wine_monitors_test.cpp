@@ -28,7 +28,8 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (GetMonitorInfoA(monitor, &info))
-    reinterpret_cast<std::vector<Monitor>*>(list)->push_back({info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
+        {info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
   return TRUE;
 }
 
@@ -41,8 +42,8 @@ std::vector<Monitor> Monitors() {
 std::string Describe(const std::vector<Monitor>& list) {
   std::string text = std::to_string(list.size()) + " monitor(s):";
   for (const Monitor& m : list)
-    text += " " + std::to_string(m.area.left) + "," + std::to_string(m.area.top) + "-" +
-            std::to_string(m.area.right) + "," + std::to_string(m.area.bottom) + (m.primary ? " (primary)" : "");
+    text += " " + std::to_string(m.area.left) + "," + std::to_string(m.area.top) + "-" + std::to_string(m.area.right) +
+            "," + std::to_string(m.area.bottom) + (m.primary ? " (primary)" : "");
   return text;
 }
 

@@ -50,7 +50,8 @@ class FullScreen : public WineSaver {
     StartedAndShowing();
     const int status = WaitForExit(saver_, 0);
     ASSERT_GE(coloured_, 20) << "no fireworks on the screen; the saver "
-                             << (status == -1 ? std::string("still runs") : "ended with status " + std::to_string(status));
+                             << (status == -1 ? std::string("still runs")
+                                              : "ended with status " + std::to_string(status));
     GetCursorPos(&start_);
   }
   bool StartedAndShowing() {
@@ -105,9 +106,8 @@ TEST_F(FullScreen, AKeyFromTheWindowSystemIsHandledAtOnce) {
   unsigned long shownMs = 0, tick = 0, frame = 0;
   const std::size_t at = log.find("korvella.scr: closing ");
   ASSERT_NE(at, std::string::npos) << log;
-  ASSERT_EQ(std::sscanf(log.c_str() + at,
-                        "korvella.scr: closing %lu ms after the window showed (tick %lu, frame %lu)", &shownMs,
-                        &tick, &frame),
+  ASSERT_EQ(std::sscanf(log.c_str() + at, "korvella.scr: closing %lu ms after the window showed (tick %lu, frame %lu)",
+                        &shownMs, &tick, &frame),
             3)
       << log;
   EXPECT_NE(log.find("): a key;", at), std::string::npos) << log;
@@ -139,8 +139,8 @@ TEST_F(FullScreen, AnotherWindowTakingTheFocusEndsIt) {
   plain.hInstance = GetModuleHandleA(nullptr);
   plain.lpszClassName = "KorvellaTestFocus";
   RegisterClassA(&plain);
-  HWND other = CreateWindowExA(WS_EX_TOPMOST, "KorvellaTestFocus", "focus", WS_POPUP | WS_VISIBLE, 10, 10,
-                               50, 50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND other = CreateWindowExA(WS_EX_TOPMOST, "KorvellaTestFocus", "focus", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(other, nullptr);
   SetForegroundWindow(other);
   int status = -1;
@@ -223,8 +223,7 @@ TEST_P(BadCommandLine, EndsWithStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine,
                          ::testing::Values(BadLine{"PreviewWithoutWindow", "/p"},
-                                           BadLine{"PreviewOfNoWindow", "/p 4242"},
-                                           BadLine{"UnknownMode", "/x"}),
+                                           BadLine{"PreviewOfNoWindow", "/p 4242"}, BadLine{"UnknownMode", "/x"}),
                          [](const ::testing::TestParamInfo<BadLine>& info) { return info.param.name; });
 
 TEST_F(WineSaver, PasswordChangeIsOneMessageBox) {
@@ -250,10 +249,14 @@ TEST(SaverFile, CarriesItsVersionInformation) {
     const wchar_t* name;
     const wchar_t* value;
   } fields[] = {
-      {L"FileDescription", L"Korvella"}, {L"ProductName", L"Korvella"},
-      {L"CompanyName", L"The Korvella developers"}, {L"LegalCopyright", L"Copyright (C) The Korvella developers"},
-      {L"OriginalFilename", L"korvella.scr"}, {L"InternalName", L"korvella"},
-      {L"FileVersion", L"1.62"}, {L"ProductVersion", L"1.62"},
+      {L"FileDescription", L"Korvella"},
+      {L"ProductName", L"Korvella"},
+      {L"CompanyName", L"The Korvella developers"},
+      {L"LegalCopyright", L"Copyright (C) The Korvella developers"},
+      {L"OriginalFilename", L"korvella.scr"},
+      {L"InternalName", L"korvella"},
+      {L"FileVersion", L"1.62"},
+      {L"ProductVersion", L"1.62"},
   };
   for (const auto& field : fields) {
     wchar_t* value = nullptr;
@@ -416,8 +419,7 @@ TEST_P(DialogLeave, LeavesTheFileAsItWas) {
   EXPECT_EQ(ReadText(UserSettingsPath()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, DialogLeave,
-                         ::testing::Values(LeaveCase{"Cancel", false}, LeaveCase{"CloseBox", true}),
+INSTANTIATE_TEST_SUITE_P(Ways, DialogLeave, ::testing::Values(LeaveCase{"Cancel", false}, LeaveCase{"CloseBox", true}),
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
 
 // A save that fails says so in one box over the dialog, which stays open to
@@ -450,7 +452,8 @@ TEST_F(Dialog, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key), ERROR_SUCCESS);
   wchar_t old[MAX_PATH] = {};
   DWORD oldType = 0, oldSize = sizeof old;
-  const bool hadOld = RegQueryValueExW(key, L"AppData", nullptr, &oldType, reinterpret_cast<BYTE*>(old), &oldSize) == ERROR_SUCCESS;
+  const bool hadOld = RegQueryValueExW(key, L"AppData", nullptr, &oldType, reinterpret_cast<BYTE*>(old), &oldSize) ==
+                      ERROR_SUCCESS;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring folder = std::wstring(temp) + L"J\u00fcrgen \u6771\u4eac";
@@ -466,8 +469,7 @@ TEST_F(Dialog, AFailedSavesBoxShowsAPathBeyondAsciiAsItIs) {
   HWND box = WaitForWindowWithCaption(saver_, "Korvella", kStartMs);
   wchar_t text[1024] = {};
   if (box) GetDlgItemTextW(box, 0xFFFF, text, 1024);  // a message box's text control
-  if (hadOld)
-    RegSetValueExW(key, L"AppData", 0, oldType, reinterpret_cast<const BYTE*>(old), oldSize);
+  if (hadOld) RegSetValueExW(key, L"AppData", 0, oldType, reinterpret_cast<const BYTE*>(old), oldSize);
   RegCloseKey(key);
   DeleteFileW(blocker.c_str());
   RemoveDirectoryW(folder.c_str());
@@ -484,14 +486,12 @@ TEST_F(Dialog, ReadsTheWindowsFolderFileWhenTheUserHasNone) {
   OpenDialog();
   EXPECT_TRUE(Checked(1004));  // LOW
   EXPECT_TRUE(Checked(1030));
-  EXPECT_EQ(Gamma(), 15);      // 30 shown at the nearer end
+  EXPECT_EQ(Gamma(), 15);  // 30 shown at the nearer end
   Click(1005);
   EXPECT_EQ(WaitForExit(saver_, kExitMs), 0);
   // The user's own file now, with the old one's other lines; that one stays.
-  EXPECT_EQ(ReadText(UserSettingsPath()),
-            "[param]\r\ndetail=1\r\nland=1\r\ngamma=15\r\nkept=yes\r\nhalf=0\r\n");
-  EXPECT_EQ(ReadText(WindowsSettingsPath()),
-            "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
+  EXPECT_EQ(ReadText(UserSettingsPath()), "[param]\r\ndetail=1\r\nland=1\r\ngamma=15\r\nkept=yes\r\nhalf=0\r\n");
+  EXPECT_EQ(ReadText(WindowsSettingsPath()), "[param]\r\ndetail=1\r\nland=1\r\ngamma=30\r\nkept=yes\r\n");
 }
 
 TEST_F(Dialog, TheUsersFileWinsOverTheWindowsFolders) {

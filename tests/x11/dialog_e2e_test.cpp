@@ -51,9 +51,9 @@ class DialogE2E : public KorvellaTest {
 struct OkCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> before;  // the settings file beforehand
-  Keys keys;       // the changes
-  Keys toOk;       // from where the changes leave the focus to "OK"
-  int detail, half, land, gamma;  // what OK must store
+  Keys keys;                                                // the changes
+  Keys toOk;                                                // from where the changes leave the focus to "OK"
+  int detail, half, land, gamma;                            // what OK must store
 };
 
 void PrintTo(const OkCase& c, std::ostream* out) { *out << c.name; }
@@ -76,16 +76,27 @@ TEST_P(DialogOk, StoresWhatTheDialogShows) {
   EXPECT_EQ(Read("gamma"), c.gamma);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, DialogOk,
-    ::testing::Values(
-        // From no file: MID up twice is MAXIMUM, Landscape ticked, gamma 10 -> 13.
-        OkCase{"changes", {}, {"Up", "Up", "Tab", "space", "Tab", "Tab", "Right", "Right", "Right"},
-               {"Tab", "Tab", "Tab"}, 4, 0, 1, 13},
-        // A gamma beyond the slider shows at its end, and OK stores that end.
-        OkCase{"clamped", {{"gamma", "30"}, {"detail", "1"}, {"half", "1"}}, {},
-               {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"}, 1, 1, 0, 15}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, DialogOk,
+                         ::testing::Values(
+                             // From no file: MID up twice is MAXIMUM, Landscape ticked, gamma 10 -> 13.
+                             OkCase{"changes",
+                                    {},
+                                    {"Up", "Up", "Tab", "space", "Tab", "Tab", "Right", "Right", "Right"},
+                                    {"Tab", "Tab", "Tab"},
+                                    4,
+                                    0,
+                                    1,
+                                    13},
+                             // A gamma beyond the slider shows at its end, and OK stores that end.
+                             OkCase{"clamped",
+                                    {{"gamma", "30"}, {"detail", "1"}, {"half", "1"}},
+                                    {},
+                                    {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab"},
+                                    1,
+                                    1,
+                                    0,
+                                    15}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LeaveCase {
   const char* name;
@@ -120,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, DialogLeave,
                          ::testing::Values(
                              // From the slider: Default (which saves nothing), then Cancel.
                              LeaveCase{"default_then_cancel", {"Tab", "space", "Tab", "space"}, false},
-                             LeaveCase{"cancel", {"Tab", "Tab", "space"}, false},
-                             LeaveCase{"close_box", {}, true}),
+                             LeaveCase{"cancel", {"Tab", "Tab", "space"}, false}, LeaveCase{"close_box", {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The slider shows its value: one step to the right moves the knob a little
@@ -153,7 +163,8 @@ TEST_F(DialogE2E, TheGammaSliderShowsItsValue) {
         int lastChanged = -1000;
         for (int column = 0; column < after.width; ++column) {
           bool changed = false;
-          for (int row = 0; row < after.height && !changed; ++row) changed = after.At(column, row) != before.At(column, row);
+          for (int row = 0; row < after.height && !changed; ++row)
+            changed = after.At(column, row) != before.At(column, row);
           if (!changed) continue;
           if (column - lastChanged > 30) ++runs;
           lastChanged = column;
@@ -172,10 +183,15 @@ TEST_F(DialogE2E, TheGammaSliderShowsItsValue) {
 TEST_F(DialogE2E, AFailedSaveShowsABoxAndKeepsTheDialogOpen) {
   // A plain file where the settings folder belongs: the save cannot make it.
   const std::string blocker = config.path + "/korvella";
-  { std::FILE* f = std::fopen(blocker.c_str(), "w"); ASSERT_NE(f, nullptr); std::fputs("mine\n", f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("mine\n", f);
+    std::fclose(f);
+  }
   Window dialog = Open();
   ASSERT_NE(dialog, 0u) << korvella.Stderr();
-  ASSERT_TRUE(Press({"Tab", "space"}));  // Landscape on
+  ASSERT_TRUE(Press({"Tab", "space"}));                              // Landscape on
   ASSERT_TRUE(Press({"Tab", "Tab", "Tab", "Tab", "Tab", "space"}));  // OK
   Window box = 0;
   ASSERT_TRUE(PollUntil([&] { return (box = x.FindByName("Korvella")) != 0; }, kOpenMs))

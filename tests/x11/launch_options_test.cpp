@@ -43,7 +43,10 @@ TEST(LaunchOptions, AcceptsTheHostsAndTheDaemonsForms) {
       {{}, "0x600001", LaunchMode::Configure, 0},
       {{"--help"}, nullptr, LaunchMode::Help, 0},
       // The daemon's standard options: taken, and ignored where they mean nothing here.
-      {{"--root", "-fps", "-delay", "20000", "-visual", "default", "-install", "-window"}, "0x9", LaunchMode::Daemon, 9},
+      {{"--root", "-fps", "-delay", "20000", "-visual", "default", "-install", "-window"},
+       "0x9",
+       LaunchMode::Daemon,
+       9},
       {{"-window-id", "7", "--delay=0", "--visual=0x21"}, nullptr, LaunchMode::Daemon, 7},
       {{"-window", "-install"}, nullptr, LaunchMode::Configure, 0},
       {{"-geometry", "640x480+10+20"}, nullptr, LaunchMode::Window, 0},
@@ -154,8 +157,8 @@ TEST(LaunchOptions, GeometryIsXsForm) {
     EXPECT_EQ(g.fromBottom, c.expected.fromBottom) << c.text;
     EXPECT_EQ(g.placed, c.expected.placed) << c.text;
   }
-  for (const char* bad : {"", "x", "640x", "x480", "640x480+", "640x480+1+", "640x480+1+2+3", "640x480 ",
-                          "123456x10", "-640x480", "640x-480"}) {
+  for (const char* bad : {"", "x", "640x", "x480", "640x480+", "640x480+1+", "640x480+1+2+3", "640x480 ", "123456x10",
+                          "-640x480", "640x-480"}) {
     WindowGeometry g;
     EXPECT_FALSE(ParseGeometry(bad, &g)) << "'" << bad << "'";
   }

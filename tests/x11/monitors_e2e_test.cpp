@@ -70,8 +70,8 @@ class TwoMonitors : public KorvellaTest {
     korvella.Signal(SIGTERM);
     bool ended = korvella.WaitExit(5000);
     if (!left || !right)
-      return ::testing::AssertionFailure() << "nothing drawn in the " << (left ? "right" : "left")
-                                           << " half; " << korvella.Stderr();
+      return ::testing::AssertionFailure()
+             << "nothing drawn in the " << (left ? "right" : "left") << " half; " << korvella.Stderr();
     if (!ended) return ::testing::AssertionFailure() << "SIGTERM did not stop the run";
     return EndedBySignal(korvella.status, SIGTERM);
   }

@@ -166,8 +166,8 @@ TEST_F(SaverE2E, DaemonWindowsDrawAndStopPromptlyOnSigterm) {
     bool ownWindow;
     int border;
   };
-  for (const Target& t : {Target{"XSCREENSAVER_WINDOW", true, 0}, Target{"1-px border", true, 1},
-                          Target{"root window", false, 0}}) {
+  for (const Target& t :
+       {Target{"XSCREENSAVER_WINDOW", true, 0}, Target{"1-px border", true, 1}, Target{"root window", false, 0}}) {
     SCOPED_TRACE(t.name);
     Window target = DefaultRootWindow(x.display);
     std::map<std::string, std::string> environment;
@@ -288,8 +288,7 @@ TEST_P(DaemonPane, ShowsTheLiveDisplayAtItsSize) {
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DaemonPane,
-                         ::testing::Values(std::make_pair(565, 317), std::make_pair(200, 150)),
+INSTANTIATE_TEST_SUITE_P(Sizes, DaemonPane, ::testing::Values(std::make_pair(565, 317), std::make_pair(200, 150)),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
@@ -335,9 +334,7 @@ TEST_F(SaverE2E, AResizedWindowsPictureFollowsItsSize) {
       ASSERT_TRUE(Launch({"--window-id", id}));
     }
     ASSERT_NE(window, 0u) << korvella.Stderr();
-    const struct {
-      int width, height;
-    } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}, {640, 300}, {400, 300}};
+    const struct { int width, height; } sizes[] = {{800, 600}, {1, 1}, {400, 300}, {640, 480}, {640, 300}, {400, 300}};
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
       XResizeWindow(x.display, window, size.width, size.height);
@@ -540,7 +537,10 @@ TEST_F(SaverE2E, BadStartsSayWhatIsWrongInOneLineAndExit2) {
     EXPECT_EQ(text.rfind("korvella: ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.back(), '\n') << text;
-    EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }), 0) << text;
+    EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                            [](char ch) { return ch != '\n' && std::iscntrl(static_cast<unsigned char>(ch)); }),
+              0)
+        << text;
   }
   EXPECT_EQ(x.TopLevels().size(), 0u) << "a failed start left a window";
 }

@@ -12,8 +12,8 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 bool XvfbServer::Start(const std::vector<std::string>& extraArgs) {
   // Xvfb writes its display's number to stdout, a pipe here.
-  std::vector<std::string> args = {XVFB_BINARY, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp",
-                                   "-noreset"};
+  std::vector<std::string> args = {XVFB_BINARY, "-displayfd", "1",   "-screen", "0",
+                                   screen,      "-nolisten",  "tcp", "-noreset"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   ChildSetup setup;
   setup.environment = CurrentEnvironment();

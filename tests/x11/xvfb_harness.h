@@ -20,7 +20,7 @@
 
 struct XvfbServer {
   Subprocess process;
-  std::string name;  // ":N"
+  std::string name;            // ":N"
   Display* display = nullptr;  // the test's own connection
 
   std::string screen = "1024x768x24";  // the one screen's size, set before Start

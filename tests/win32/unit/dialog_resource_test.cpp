@@ -56,8 +56,7 @@ class DialogResource : public ::testing::Test {
     Prof_SetFolder(folder_.c_str(), folder_.c_str());  // no settings file: the defaults
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
-                                 Procedure, 0);
+    dialog_ = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr, Procedure, 0);
     ASSERT_NE(dialog_, nullptr);
   }
   void TearDown() override {
@@ -203,8 +202,7 @@ std::string ClippedLabel(HWND dialog, HFONT font) {
 HWND CreateConfigureDialog() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr,
-                            ConfigureDialogProc, 0);
+  return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG), nullptr, ConfigureDialogProc, 0);
 }
 
 // Under wine the dialog's face is missing and another stands in: every
@@ -233,8 +231,8 @@ TEST(DialogFont, TheStandInIsAsLargeAsLetsEveryLabelFit) {
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(dialog, dc);
   const HFONT eight = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                  L"MS Shell Dlg 2");
   const int points = ClippedLabel(dialog, eight).empty() ? 8 : 7;
   DeleteObject(eight);
   EXPECT_EQ(drawn.lfHeight, -MulDiv(points, dpi, 72)) << "expected " << points << " points";
@@ -250,8 +248,8 @@ TEST(DialogFont, TheStandInIsEightPointsWhereTheyFit) {
   const HDC dc = GetDC(dialog);
   const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   const HFONT eight = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, L"MS Shell Dlg 2");
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                  L"MS Shell Dlg 2");
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     int width = 0, room = 0;
     std::string label;
@@ -270,9 +268,9 @@ TEST(DialogFont, TheStandInIsEightPointsWhereTheyFit) {
   ASSERT_EQ(ClippedLabel(dialog, eight), "");
   FitDialogFont(dialog);
   LOGFONTW drawn{};
-  ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, 1005, WM_GETFONT, 0, 0)), sizeof drawn,
-                       &drawn),
-            0);
+  ASSERT_NE(
+      GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, 1005, WM_GETFONT, 0, 0)), sizeof drawn, &drawn),
+      0);
   EXPECT_EQ(drawn.lfHeight, -MulDiv(8, dpi, 72));
   DestroyWindow(dialog);
   DeleteObject(eight);

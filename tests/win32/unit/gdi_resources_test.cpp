@@ -75,4 +75,3 @@ TEST(ModuleResources, NamesTheSaverAndHasNoBitmapByAnyOtherNumber) {
 }
 
 }  // namespace
-

@@ -27,8 +27,8 @@ struct Watch {
 // From another thread: finds the child, compares the picture on the screen
 // with the bitmap, then closes the parent.
 void WatchPreview(Watch* watch) {
-  HBITMAP picture = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_PREVIEW),
-                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  HBITMAP picture = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_PREVIEW), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   HDC memory = CreateCompatibleDC(nullptr);
   SelectObject(memory, picture);
   const DWORD start = GetTickCount();
@@ -63,8 +63,8 @@ TEST(PreviewWindow, FillsItsParentShowsThePictureAndEndsWithIt) {
   RegisterClassA(&parentClass);
   // The size of the preview pane of Screen Saver Settings.
   Watch watch;
-  watch.parent = CreateWindowExA(0, "KorvellaTestParent", "preview", WS_POPUP | WS_VISIBLE, 40, 30,
-                                 152, 112, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  watch.parent = CreateWindowExA(0, "KorvellaTestParent", "preview", WS_POPUP | WS_VISIBLE, 40, 30, 152, 112, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(watch.parent, nullptr);
 
   library = ScreenSaverLibrary{};

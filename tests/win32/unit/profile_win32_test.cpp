@@ -19,8 +19,8 @@ std::string MakeTempFolder() {
   char base[MAX_PATH];
   GetTempPathA(MAX_PATH, base);
   static int counter = 0;
-  const std::string folder = std::string(base) + "korvella-profile-" +
-                             std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++);
+  const std::string folder = std::string(base) + "korvella-profile-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(counter++);
   CreateDirectoryA(folder.c_str(), nullptr);
   return folder;
 }
@@ -60,9 +60,7 @@ class Win32Profile : public ::testing::Test {
   }
   std::string UserFile() const { return user_ + "\\Kvconfig.ini"; }
   std::string WindowsFile() const { return windows_ + "\\Kvconfig.ini"; }
-  int Read(const char* key, int fallback = -99) const {
-    return Prof_GetInt("param", key, fallback, "Kvconfig.ini");
-  }
+  int Read(const char* key, int fallback = -99) const { return Prof_GetInt("param", key, fallback, "Kvconfig.ini"); }
 
   std::string root_, user_, windows_;
 };
@@ -72,7 +70,7 @@ TEST_F(Win32Profile, ValuesAreReadByTheDecimalRuleNotThePlatformsOwn) {
     const char* text;
     int value;  // -99: missing
   };
-  const Case cases[] = {{"12", 12}, {" -7 ", -7}, {"abc", -99}, {"12abc", -99},
+  const Case cases[] = {{"12", 12}, {" -7 ", -7},  {"abc", -99},        {"12abc", -99},
                         {"", -99},  {"0x10", -99}, {"2147483648", -99}, {"-2147483648", INT_MIN}};
   CreateDirectoryA((root_ + "\\AppData").c_str(), nullptr);
   CreateDirectoryA(user_.c_str(), nullptr);
@@ -131,8 +129,7 @@ TEST_F(Win32Profile, ASaveReplacesOnlyItsKeysAndKeepsTheLineEnds) {
     EXPECT_TRUE(settings.land);
     settings.half = true;
     SaveSettings();
-    EXPECT_EQ(ReadText(UserFile()),
-              lines({"[param]", "detail = 4", "mine=keep", "land=1", "half=1", "gamma=10"}));
+    EXPECT_EQ(ReadText(UserFile()), lines({"[param]", "detail = 4", "mine=keep", "land=1", "half=1", "gamma=10"}));
     EXPECT_EQ(EntriesIn(user_), 1);
   }
 }

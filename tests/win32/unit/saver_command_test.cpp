@@ -24,22 +24,16 @@ TEST_P(SaverCommandLine, Parses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SaverCommandLine,
-    ::testing::Values(CommandCase{"", SaverMode::Configure, 0},
-                      CommandCase{"   ", SaverMode::Configure, 0},
-                      CommandCase{nullptr, SaverMode::Configure, 0},
-                      CommandCase{"/s", SaverMode::FullScreen, 0},
-                      CommandCase{"/S", SaverMode::FullScreen, 0},
-                      CommandCase{"-s", SaverMode::FullScreen, 0},
-                      CommandCase{" /s ", SaverMode::FullScreen, 0},
-                      CommandCase{"/p 1234", SaverMode::Preview, 1234},
+    ::testing::Values(CommandCase{"", SaverMode::Configure, 0}, CommandCase{"   ", SaverMode::Configure, 0},
+                      CommandCase{nullptr, SaverMode::Configure, 0}, CommandCase{"/s", SaverMode::FullScreen, 0},
+                      CommandCase{"/S", SaverMode::FullScreen, 0}, CommandCase{"-s", SaverMode::FullScreen, 0},
+                      CommandCase{" /s ", SaverMode::FullScreen, 0}, CommandCase{"/p 1234", SaverMode::Preview, 1234},
                       CommandCase{"/P:1234", SaverMode::Preview, 1234},
                       CommandCase{"-p  65544", SaverMode::Preview, 65544},
                       CommandCase{"/p \"4660\"", SaverMode::Preview, 4660},
                       CommandCase{"/p 18446744073709551615", SaverMode::Preview, UINTPTR_MAX},
-                      CommandCase{"/c", SaverMode::Configure, 0},
-                      CommandCase{"/c:786", SaverMode::Configure, 786},
-                      CommandCase{"/C 786", SaverMode::Configure, 786},
-                      CommandCase{"-c", SaverMode::Configure, 0},
+                      CommandCase{"/c", SaverMode::Configure, 0}, CommandCase{"/c:786", SaverMode::Configure, 786},
+                      CommandCase{"/C 786", SaverMode::Configure, 786}, CommandCase{"-c", SaverMode::Configure, 0},
                       CommandCase{"/a", SaverMode::ChangePassword, 0},
                       CommandCase{"/A:42", SaverMode::ChangePassword, 42}));
 
@@ -55,7 +49,6 @@ TEST_P(SaverCommandLineError, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, SaverCommandLineError,
                          ::testing::Values("/p", "/p:", "/p 0", "/p abc", "/p 12abc", "/c 0x10",
-                                           "/p 18446744073709551617", "/x", "/screen", "s",
-                                           "/s 12 13"));
+                                           "/p 18446744073709551617", "/x", "/screen", "s", "/s 12 13"));
 
 }  // namespace

@@ -27,8 +27,8 @@ class WglWindow : public ::testing::Test {
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "KorvellaTestGL";
     RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(0, "KorvellaTestGL", "gl", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    window_ = CreateWindowExA(0, "KorvellaTestGL", "gl", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window_, nullptr);
     dc_ = Win_GetDC(window_);
     const PixelFormatRequest request{true, true, true, true, 32, 32, 0, 0, 0, 0};
