@@ -72,8 +72,12 @@ TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
   ExpectFireworksEverywhere();
   // Drawn at real pixels on the scale-2 output: aligned 2 x 2 blocks differ
   // within, where a half-size picture scaled up would give one colour each.
-  const Screenshot scaled = compositor.Grab("HEADLESS-3");
-  EXPECT_GT(scaled.CountMixedBlocks(kTextBottom), kFireworks);
+  // Polled: between bursts a sky may be nearly dark, while a half-size
+  // picture never has such a block.
+  int mixed = 0;
+  EXPECT_TRUE(PollUntil(
+      [&] { return (mixed = compositor.Grab("HEADLESS-3").CountMixedBlocks(kTextBottom)) > kFireworks; }, kStartMs))
+      << mixed << " mixed blocks on the scaled output";
   // Each its own scene: the landscape and sky come from the seed, so the
   // brightness grids of HEADLESS-1 and HEADLESS-3 (the same pixels) are
   // alike only when the seeds are. The fireworks move between two grabs,
@@ -82,7 +86,9 @@ TEST_F(WaylandShows, EachOutputHasItsOwnShowAndOneKeyEndsThemAll) {
   for (int i = 0; i < 12; ++i)
     likeness.push_back(SkyLikeness(compositor.Grab("HEADLESS-1"), compositor.Grab("HEADLESS-3")));
   std::sort(likeness.begin(), likeness.end());
-  EXPECT_LT((likeness[5] + likeness[6]) / 2, 0.5)
+  // One scene gave a median of 0.96 to 0.999, two scenes -0.1 to 0.64 (the
+  // bursts gather in the middle of every sky, so two lean above 0).
+  EXPECT_LT((likeness[5] + likeness[6]) / 2, 0.85)
       << "one scene on two outputs; likeness from " << likeness.front() << " to " << likeness.back();
 
   ASSERT_TRUE(input.Send("key"));

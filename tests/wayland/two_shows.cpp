@@ -8,10 +8,12 @@
 namespace {
 
 constexpr std::size_t kSkyPairs = 12;
-// The median likeness of one sky drawn on both outputs was 0.76 (mutter's
-// monitors of two sizes) to 0.98 (KWin's of one), of two skies -0.1 to
-// 0.25 (single pairs up to 0.5).
-constexpr double kOneSky = 0.5;
+// The median likeness of one sky drawn on two outputs of the same pixels
+// was 0.96 to 0.999, of two skies -0.1 to 0.64 (the bursts gather in the
+// middle of every sky, so the likeness of two leans above 0). On outputs of
+// two sizes one sky gave only 0.76, too near the two skies' tail to tell
+// them apart: the skies are compared only where the sizes are the same.
+constexpr double kOneSky = 0.85;
 
 }  // namespace
 
@@ -71,7 +73,8 @@ void TwoShowsTest::ExpectShowsEndedTogether(const ShownOutput (&outputs)[2]) {
   }
   const Ending ending = GetParam().ending;
   // Once per desktop: its cost is many pictures.
-  if (ending == Ending::Key) ExpectTwoSkies(outputs[0].name, quiet);
+  const bool sameSize = outputs[0].width == outputs[1].width && outputs[0].height == outputs[1].height;
+  if (ending == Ending::Key && sameSize) ExpectTwoSkies(outputs[0].name, quiet);
   if (HasFatalFailure()) return;
   // mutter gives the keyboard to the window mapped last: the first show's
   // leave must not end the group.
