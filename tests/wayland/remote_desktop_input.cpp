@@ -19,6 +19,15 @@ namespace {
 constexpr const char* kService = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
 constexpr int kCallMs = 10000;
+// Each wait below is bounded by the clock, not by a count of tries: a call
+// on a busy machine may itself take seconds. Together they stay well inside
+// the harness's wait for "ready" (wayland_harness.cpp), so a start that
+// fails says where it stopped.
+constexpr gint64 kShellStartUs = 100 * G_USEC_PER_SEC;
+constexpr gint64 kOverviewUs = 30 * G_USEC_PER_SEC;
+constexpr gint64 kSessionUs = 30 * G_USEC_PER_SEC;
+
+bool Before(gint64 deadline) { return g_get_monotonic_time() < deadline; }
 
 GDBusConnection* bus = nullptr;
 const char* sessionPath = nullptr;
@@ -71,16 +80,19 @@ int OverviewActive() {
 // animation ends. A remote desktop session begun before that could stop
 // the shell's start on a busy machine.
 bool WaitForShell() {
-  for (int tries = 0; tries < 240; ++tries) {
-    if (OverviewActive() == 1) return true;
+  int last = -1;
+  for (const gint64 deadline = g_get_monotonic_time() + kShellStartUs; Before(deadline);) {
+    if ((last = OverviewActive()) == 1) return true;
     g_usleep(250000);
   }
-  std::fputs("remote_desktop_input: gnome-shell never showed its Overview\n", stderr);
+  std::fprintf(stderr, "remote_desktop_input: gnome-shell never showed its Overview in %d s (%s)\n",
+               static_cast<int>(kShellStartUs / G_USEC_PER_SEC),
+               last == 0 ? "it answers that it is not shown" : "its D-Bus side does not answer");
   return false;
 }
 
 bool LeaveOverview() {
-  for (int tries = 0; tries < 120; ++tries) {
+  for (const gint64 deadline = g_get_monotonic_time() + kOverviewUs; Before(deadline);) {
     if (OverviewActive() == 0) return true;
     if (!Key(KEY_ESC, true) || !Key(KEY_ESC, false)) return false;
     g_usleep(250000);
@@ -92,7 +104,7 @@ bool LeaveOverview() {
 // The service is there once the compositor has started its D-Bus side
 // (gnome-shell on a busy machine: many seconds).
 bool StartSession() {
-  for (int tries = 0; tries < 600; ++tries) {
+  for (const gint64 deadline = g_get_monotonic_time() + kSessionUs; Before(deadline);) {
     GVariant* reply = nullptr;
     GError* error = nullptr;
     reply = g_dbus_connection_call_sync(bus, kService, "/org/gnome/Mutter/RemoteDesktop",

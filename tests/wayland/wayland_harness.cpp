@@ -330,8 +330,10 @@ bool VirtualInput::Start(const Compositor& compositor) {
                                                                  : VIRTUAL_INPUT_BINARY;
   std::vector<std::string> args = {helper};
   if (compositor.kind == CompositorKind::GnomeShell) args.push_back("--gnome-shell");
+  // Longer than remote_desktop_input's own bounds (about 150 s in all on a
+  // loaded machine), so that a helper that gives up says why first.
   return process.Start(args, compositor.folder, compositor.ClientEnvironment(), true) &&
-         process.ReadLine(2 * kStartMs) == "ready";
+         process.ReadLine(6 * kStartMs) == "ready";
 }
 
 namespace {
