@@ -117,7 +117,7 @@ struct VirtualInput {
 // How alike two pictures' skies are, whatever their sizes: the correlation
 // (-1 to 1) of the brightness of a 16 x 12 grid over each, below the rate
 // text; 0 when either is even. One scene drawn on two outputs gave 0.87 to
-// 1 in pictures taken one after the other, two scenes -0.1 to 0.5.
+// 1 in pictures taken one after the other, two scenes -0.1 to 0.64.
 double SkyLikeness(const Screenshot& a, const Screenshot& b);
 
 // Lines in a text (a trailing newline ends the last one).
