@@ -82,6 +82,14 @@ struct Compositor {
 
   // cage runs `cageClient` as its one client; the others run none.
   bool Gnome() const { return kind == CompositorKind::Mutter || kind == CompositorKind::GnomeShell; }
+  // gnome-shell 43 hung at its start: it starts ibus-daemon by
+  // GLib.spawn_async with a JavaScript child-setup function, which runs in
+  // the forked child; when another thread held GObject's type lock at the
+  // fork, the child waits on it forever before its exec (one thread, in
+  // g_type_get_qdata) and the shell waits forever for the exec. Seen about
+  // once in 40 to 70 starts with many at once. True when a child of the
+  // compositor is still the compositor's own program.
+  bool ForkHung() const;
   bool OwnBus() const { return Gnome() || kind == CompositorKind::Kwin; }
   bool Start(const std::vector<std::string>& cageClient = {});
   void Stop();
