@@ -1,0 +1,11 @@
+# The install layout, relative to the prefix: read by install.cmake and by
+# the hosts, which have their GTK module's place built in.
+#
+# The daemon runs display modes from <prefix>/libexec/xscreensaver/ and its
+# settings program reads their descriptions from
+# <prefix>/share/xscreensaver/config/. The GTK module of the X11 and Wayland
+# hosts (platform/gtk/gtk_module.h) is a private library of the package.
+include(GNUInstallDirs)
+
+set(KORVELLA_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+set(KORVELLA_GTK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/korvella)
