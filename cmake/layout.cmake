@@ -8,4 +8,12 @@
 include(GNUInstallDirs)
 
 set(KORVELLA_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
-set(KORVELLA_GTK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/korvella)
+# The package's private library folder, in Debian's multi-arch lib/<triplet>/
+# where the platform has one: there the package needs no ldconfig call in its
+# scripts (which CPack would add for a folder just below lib/, and lintian
+# warns of), since the module is no library of the system's.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(KORVELLA_GTK_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/korvella)
+else()
+  set(KORVELLA_GTK_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/korvella)
+endif()
