@@ -1,26 +1,28 @@
-# Install layout and the Debian package.
+# Install layout (cmake/layout.cmake) and the Debian package.
 #
-# The daemon runs display modes from <prefix>/libexec/xscreensaver/ and its
-# settings program reads their descriptions from
-# <prefix>/share/xscreensaver/config/. The program is also linked into bin/
-# so that "korvella /c" (the desktop entry, a shell) finds it on the PATH.
-include(GNUInstallDirs)
-
-set(KORVELLA_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+# The X11 program is also linked into bin/ so that "korvella /c" (the desktop
+# entry, a shell) finds it on the PATH.
 set(KORVELLA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(KORVELLA_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KORVELLA_PACKAGING_OUT})
 
-# Installs a program into the folder; a stripped install (the package) also
-# loses the compiler's notes, as Debian's own packages do.
+# Installs a program or a module into the folder; a stripped install (the
+# package) also loses the compiler's notes, as Debian's own packages do. A
+# module is a library, so it is not executable.
 function(korvella_install_program target folder)
-  install(TARGETS ${target} RUNTIME DESTINATION ${folder})
+  install(TARGETS ${target} RUNTIME DESTINATION ${folder}
+    LIBRARY DESTINATION ${folder} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/${target}\" COMMAND_ERROR_IS_FATAL ANY)
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${folder}/$<TARGET_FILE_NAME:${target}>\" COMMAND_ERROR_IS_FATAL ANY)
     endif()")
 endfunction()
+
+# The GTK module of the X11 and Wayland hosts, where they look for it.
+if(TARGET korvella_gtk_module)
+  korvella_install_program(korvella_gtk_module ${KORVELLA_GTK_MODULE_DIR})
+endif()
 
 if(TARGET korvella)
   korvella_install_program(korvella ${KORVELLA_HACK_DIR})

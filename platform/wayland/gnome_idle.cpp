@@ -2,7 +2,7 @@
 // says on the session bus when the user has been idle: an idle watch of the
 // timeout on org.gnome.Mutter.IdleMonitor, and a user-active watch, added
 // each time the idle one fires, for the activity that ends the idleness.
-// GDBus (GIO, linked with GTK) delivers the bus's messages through GLib's
+// GDBus (GIO; no GTK) delivers the bus's messages through GLib's
 // main context, whose descriptors are polled with the compositor's.
 #include <gio/gio.h>
 

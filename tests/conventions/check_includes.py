@@ -45,6 +45,12 @@ GL_HEADER = "render/gl.h"
 GL_SYSTEM_HEADERS = ["GL/gl.h", "GL/glext.h", "OpenGL/"]
 GL_CHECKED_FOLDERS = CORE_LAYERS + ["platform", "tests", "bench"]
 
+# GTK is one module's (korvella-gtk.so), which the X11 and Wayland programs
+# load only for the dialog or a box: a file of the programs that included it
+# would have every saver run map GTK. Prefixes of the included path.
+GTK_MODULE_FOLDER = "platform/gtk/module/"
+GTK_HEADERS = ["gtk/", "gdk/"]
+
 # Host folders, and the shared folders of platform/ with the hosts that may
 # include them: read from platform/hosts.txt.
 HOSTS, SHARED = {}, {}
@@ -175,6 +181,8 @@ def main():
         for number, system, target in includes(root, path):
             checked += 1
             rule = check_platform(path, system, resolve(root, path, target))
+            if system and any(target.startswith(p) for p in GTK_HEADERS) and not path.startswith(GTK_MODULE_FOLDER):
+                rule = "GTK is included in %s only, the module the programs load when they need it" % GTK_MODULE_FOLDER
             if rule:
                 offences.append("%s:%d: includes %s: %s" % (path, number, target, rule))
     for line in offences:

@@ -111,8 +111,9 @@ installed_layout=(
   share/doc/korvella/changelog.gz
 )
 
-# check_layout PREFIX: every file is there, the program is executable and the
-# command on the PATH leads to the one the daemon runs.
+# check_layout PREFIX: every file is there, the program is executable, the
+# command on the PATH leads to the one the daemon runs, and the GTK module is
+# where the programs look for it.
 check_layout() {
   local prefix=$1 f
   for f in "${installed_layout[@]}"; do
@@ -122,4 +123,22 @@ check_layout() {
   [ -L "$prefix/bin/korvella" ] || fail "bin/korvella is not a link to the daemon's copy"
   [ "$(readlink -f "$prefix/bin/korvella")" = "$(readlink -f "$prefix/libexec/xscreensaver/korvella")" ] ||
     fail "bin/korvella leads to $(readlink -f "$prefix/bin/korvella")"
+  local program
+  for program in "$prefix/libexec/xscreensaver/korvella" "$prefix/bin/korvella-wayland"; do
+    [ -e "$program" ] || continue
+    module_of "$program" >/dev/null || fail "no GTK module where $program looks for it"
+  done
+}
+
+# module_of PROGRAM: the GTK module the program would load, from the paths
+# built into it (relative to its folder); returns 1 when none is there.
+module_of() {
+  local path
+  for path in $(strings "$1" | grep '^[./a-z0-9_-]*/korvella-gtk\.so$'); do
+    if [ -f "$(dirname "$1")/$path" ]; then
+      readlink -f "$(dirname "$1")/$path"
+      return 0
+    fi
+  done
+  return 1
 }

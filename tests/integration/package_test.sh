@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: cpack builds it, its dependencies cover every library
 # the programs link (korvella, korvella-render and, where built,
-# korvella-wayland), apt accepts it, and unpacked into a scratch root it
-# holds the program where the daemon looks, with a valid description for the
-# daemon's settings program, manual pages and desktop entries; lintian finds
-# no error or warning in it.
+# korvella-wayland and their GTK module), apt accepts it, and unpacked into a
+# scratch root it holds the program where the daemon looks, the GTK module
+# where the programs find it (the installed dialog opens), a valid
+# description for the daemon's settings program, manual pages and desktop
+# entries; lintian finds no error or warning in it.
 #
 #   package_test.sh BUILD_DIR
 set -euo pipefail
@@ -12,8 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 build=$1
-need cpack dpkg-deb dpkg-shlibdeps dpkg-architecture dpkg-query readelf apt-get \
-  xmllint desktop-file-validate groff lintian
+need cpack dpkg-deb dpkg-shlibdeps dpkg-architecture dpkg-query readelf strings apt-get \
+  xmllint desktop-file-validate groff lintian xwininfo
 
 scratch=$(make_scratch)
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
@@ -48,9 +49,17 @@ fi
 render=$root/usr/bin/korvella-render
 [ -x "$render" ] && [ ! -L "$render" ] || fail "the package holds no program /usr/bin/korvella-render"
 
+# The GTK module of the X11 and Wayland programs, a private library: no
+# ldconfig in the package's scripts.
+module=$(module_of "$root/usr/libexec/xscreensaver/korvella")
+case $module in
+  "$root"/usr/lib/*/korvella/korvella-gtk.so | "$root"/usr/lib/korvella/korvella-gtk.so) ;;
+  *) fail "the GTK module is at ${module#"$root"}, not in a private folder of /usr/lib" ;;
+esac
+
 # Every library the programs need comes with a package it depends on.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for binary in "$root/usr/libexec/xscreensaver/korvella" $wayland "$render"; do
+for binary in "$root/usr/libexec/xscreensaver/korvella" $wayland "$render" "$module"; do
   sonames=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   [ -n "$sonames" ] || fail "readelf found no libraries that $binary needs"
   for soname in $sonames; do
@@ -68,6 +77,24 @@ done
 apt-get install -s --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
   fail "apt-get refuses the package: $(cat "$scratch/apt.log")"
 grep -q '^Inst korvella ' "$scratch/apt.log" || fail "apt-get would not install korvella: $(cat "$scratch/apt.log")"
+
+# The installed settings dialog opens, the installed module loaded from
+# beside the program; without a display the Wayland program's dialog gets as
+# far as GTK (its module loads) and says that there is no display.
+start_xvfb "$scratch" 640x480
+"$root/usr/libexec/xscreensaver/korvella" /c 2>"$scratch/dialog.err" &
+dialog_pid=$!
+cleanup_pids+=("$dialog_pid")
+dialog_open() { xwininfo -root -tree | grep -q '"KORVELLA v[0-9.]* (OPENGL)"'; }
+wait_until 60 dialog_open || fail "the installed dialog did not open: $(cat "$scratch/dialog.err")"
+kill "$dialog_pid"
+wait "$dialog_pid" 2>/dev/null || true
+if [ -n "$wayland" ]; then
+  status=0
+  env -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$scratch" "$wayland" /c 2>"$scratch/wayland.err" || status=$?
+  [ "$status" = 2 ] && grep -q 'cannot open a display' "$scratch/wayland.err" ||
+    fail "the installed korvella-wayland /c ended with $status: $(cat "$scratch/wayland.err")"
+fi
 
 # The daemon's settings program: a well-formed description of a GL program
 # that runs with --root and points the user to the dialog.

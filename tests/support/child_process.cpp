@@ -209,3 +209,30 @@ bool Ended(pid_t pid) {
   pid_t parent = 0;
   return !ReadStat(pid, &state, &parent) || state == 'Z' || state == 'X';
 }
+
+std::set<std::string> MappedFiles(pid_t pid) {
+  std::set<std::string> files;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    // address, permissions, offset, device, inode, then the path if any
+    std::size_t slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    files.insert(line.substr(line.rfind('/') + 1));
+  }
+  return files;
+}
+
+bool MapsLibrary(const std::set<std::string>& files, const std::string& prefix) {
+  for (const std::string& file : files)
+    if (file.compare(0, prefix.size(), prefix) == 0) return true;
+  return false;
+}
+
+::testing::AssertionResult MapsNoneOf(pid_t pid, const std::vector<std::string>& prefixes) {
+  const std::set<std::string> files = MappedFiles(pid);
+  if (!MapsLibrary(files, "libc.so")) return ::testing::AssertionFailure() << "the maps of " << pid << " were not read";
+  for (const std::string& prefix : prefixes)
+    if (MapsLibrary(files, prefix)) return ::testing::AssertionFailure() << pid << " maps " << prefix;
+  return ::testing::AssertionSuccess();
+}

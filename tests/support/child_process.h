@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,3 +55,12 @@ std::map<std::string, std::string> CurrentEnvironment();
 std::vector<pid_t> ChildrenOf(pid_t parent);
 // The process has ended (gone, or a zombie nobody has reaped yet).
 bool Ended(pid_t pid);
+
+// The files the process has mapped (libraries, its program), by name without
+// the folder; empty when its maps cannot be read.
+std::set<std::string> MappedFiles(pid_t pid);
+// Whether one of them is the library whose name starts so ("libgtk-3.so").
+bool MapsLibrary(const std::set<std::string>& files, const std::string& prefix);
+// Its maps were read (the C library is among them) and hold no library
+// whose name starts with one of these.
+::testing::AssertionResult MapsNoneOf(pid_t pid, const std::vector<std::string>& prefixes);

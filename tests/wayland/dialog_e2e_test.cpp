@@ -22,6 +22,8 @@ TEST_F(WaylandDialog, OpensAsANativeWindowAndStopsBySigterm) {
       kStartMs))
       << "no dialog window; stderr: " << korvella.Stderr();
   EXPECT_TRUE(korvella.Running()) << korvella.Stderr();
+  // GTK is in, loaded for the dialog (a run maps none: saver_e2e_test.cpp).
+  EXPECT_TRUE(MapsLibrary(MappedFiles(korvella.pid), "libgtk-3.so"));
   korvella.Signal(SIGTERM);
   ASSERT_TRUE(korvella.WaitExit(kSignalMs + 2000));
   EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();

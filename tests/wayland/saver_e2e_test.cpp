@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "wayland_harness.h"
 
@@ -29,6 +30,18 @@ TEST_F(WaylandE2E, DrawsFireworksFullScreenAndStopsBySigterm) {
   EXPECT_EQ(korvella.Stderr(), "");
   // Its surfaces go with it: the compositor's own grey is back.
   EXPECT_EQ(compositor.Grab().CountColoured(), 0);
+}
+
+// GTK is a module the program loads for the dialog or a box only: neither
+// the run nor its shows map any of it (the dialog does: dialog_e2e_test.cpp).
+TEST_F(WaylandE2E, ARunMapsNoGtk) {
+  ASSERT_TRUE(Launch({"/s", "--detail", "mid"}));
+  ASSERT_TRUE(ShowsFireworks());
+  std::vector<pid_t> processes = ChildrenOf(korvella.pid);
+  processes.push_back(korvella.pid);
+  for (pid_t pid : processes) EXPECT_TRUE(MapsNoneOf(pid, {"libgtk-3.so", "libgdk-3.so", "korvella-gtk.so"}));
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kSignalMs));
 }
 
 TEST_F(WaylandE2E, SigintEndsTheRunByTheSignalToo) {
