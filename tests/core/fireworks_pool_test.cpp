@@ -334,8 +334,10 @@ TEST_F(FireworksPool, TrailTakesItsDrawsInOrder) {
 TEST_F(FireworksPool, RandomOffsetCursorStartsAtOneAndWraps) {
   randomOffsets[1] = {1, 2, 3};
   randomOffsets[0] = {7, 8, 9};
+  randomOffsets[kRandomOffsetCount - 1] = {4, 5, 6};
   EXPECT_EQ(NextRandomOffset().x, 1);
-  randomOffsetCursor = kRandomOffsetCount - 1;
+  randomOffsetCursor = kRandomOffsetCount - 2;
+  EXPECT_EQ(NextRandomOffset().x, 4);  // the last entry is used before the wrap
   EXPECT_EQ(NextRandomOffset().x, 7);
   EXPECT_EQ(randomOffsetCursor, 0);
 }

@@ -725,8 +725,13 @@ TEST_F(FireworksDraw, LeavesStateAndMovesLights) {
   settings.land = true;
   UpdateAndDraw(0.1f, cameraPose);
   const LightRecord& l = renderer.lights[particlePool.lightBindings[3].lightIndex];
+  const Particle& lit = particlePool.particles[0];
   EXPECT_FLOAT_EQ(l.position.x, 1.1f);
-  EXPECT_FLOAT_EQ(l.colour.b, 1.5f * particlePool.particles[0].colour.b);
+  EXPECT_EQ(l.position.y, lit.position.y);
+  EXPECT_EQ(l.position.z, lit.position.z);
+  EXPECT_FLOAT_EQ(l.colour.r, 1.5f * lit.colour.r);
+  EXPECT_FLOAT_EQ(l.colour.g, 1.5f * lit.colour.g);
+  EXPECT_FLOAT_EQ(l.colour.b, 1.5f * lit.colour.b);
   GLboolean depthMask = GL_FALSE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
   EXPECT_TRUE(depthMask);

@@ -123,9 +123,12 @@ TEST_F(RenderTool, SettingOptionsOverrideTheFileWithoutWritingIt) {
 }
 
 // The frame loop turns the rate text off at the eighth launch; --fps keeps
-// it for the whole run, and changes nothing else.
+// it for the whole run, and changes nothing else. 3400 frames of 12 ms are
+// 40.8 s: eight launches even if every interval were the longest (1.5 s at
+// HIGH) stretched by hanging trails to 5 s, so the eighth comes whatever the
+// draws before it.
 TEST_F(RenderTool, FpsKeepsTheRateTextForTheWholeRun) {
-  const std::string common = "--size 64x48 --frames 1100 --detail 3 --config '" + config_ + "'";
+  const std::string common = "--size 64x48 --frames 3400 --detail 3 --config '" + config_ + "'";
   ASSERT_EQ(Run(common + " --trace '" + dir_ + "/plain.jsonl'"), 0) << Stderr();
   ASSERT_EQ(Run(common + " --fps --trace '" + dir_ + "/fps.jsonl'"), 0) << Stderr();
   const std::string plain = ReadFile(dir_ + "/plain.jsonl"), fps = ReadFile(dir_ + "/fps.jsonl");

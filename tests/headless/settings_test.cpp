@@ -24,6 +24,7 @@ TEST_F(SettingsFile, StoredValuesAreClampedOrReducedAsRead) {
     int gamma;
   } cases[] = {
       {"[param]\ndetail=9\n", 4, false, false, 10},
+      {"[param]\ndetail=5\n", 4, false, false, 10},  // the first value past the top
       {"[param]\ndetail=0\n", 1, false, false, 10},
       {"[param]\ndetail=-5\n", 1, false, false, 10},
       {"[param]\ndetail=3\nhalf=2\nland=2\n", 3, false, false, 10},

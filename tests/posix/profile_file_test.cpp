@@ -103,6 +103,7 @@ TEST_F(ProfileFile, OnlyADecimal32BitIntegerIsAValue) {
       {"2147483648", -99},
       {"-2147483649", -99},
       {"99999999999999999999", -99},
+      {"18446744073709551621", -99},  // 2^64 + 5: a 64-bit sum that wrapped would give 5
       {"", -99},
       {"3x", -99},
       {"0x10", -99},
@@ -154,6 +155,8 @@ TEST_F(ProfileFile, WritingChangesOnlyThatKey) {
       {"[Param]\r\n Detail = 3   \r\n;keep\r\n", "[Param]\r\n Detail = 4\r\n;keep\r\n"},
       {"[param]\nhalf=1", "[param]\nhalf=1\ndetail=4\n"},
       {"x=1\n[param]\ndetail=bad\ngamma=12\n", "x=1\n[param]\ndetail=4\ngamma=12\n"},
+      // A missing key goes into the first of two sections of the name.
+      {"[param]\nhalf=1\n[x]\ny=1\n[param]\ngamma=12\n", "[param]\nhalf=1\ndetail=4\n[x]\ny=1\n[param]\ngamma=12\n"},
       {"[param]\r\n", "[param]\r\ndetail=4\r\n"},
       // A last line ending in a lone CR keeps it and gets only the LF (a
       // second CR would join its value); the new line ends like the others.
