@@ -17,7 +17,8 @@ bash "$top/scripts/build.sh"
 logs=$(mktemp -d)
 windows_pid= san_pid=
 cleanup() {
-  # Each background part is a process group of its own: end it whole, by id.
+  # Each background part leads a session and process group of its own: end
+  # the group whole, by its id.
   for pid in $windows_pid $san_pid; do kill -- -"$pid" 2>/dev/null || true; done
   rm -rf "$logs"
 }
