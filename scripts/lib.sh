@@ -21,15 +21,18 @@ render=$(render_tool "$build")
 XVFB_PID=
 xvfb_start() {
   local folder=$1 size=$2 _
+  # A number left by an earlier server in this folder must not be read
+  # before the new server's start empties the file.
+  rm -f "$folder/displayfd"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
     3>"$folder/displayfd" >"$folder/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 300); do
-    grep -q '^[0-9][0-9]*$' "$folder/displayfd" && break
+    grep -qs '^[0-9][0-9]*$' "$folder/displayfd" && break
     kill -0 "$XVFB_PID" 2>/dev/null || break  # it exited: no number will come
     sleep 0.1
   done
-  if ! grep -q '^[0-9][0-9]*$' "$folder/displayfd"; then
+  if ! grep -qs '^[0-9][0-9]*$' "$folder/displayfd"; then
     echo "Xvfb did not report a display number: $(cat "$folder/xvfb.log")" >&2
     xvfb_stop
     return 1

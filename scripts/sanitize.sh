@@ -3,6 +3,8 @@
 # detail, built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer; the first report fails the run. Builds only
 # what it runs, into build-san/ (or $KORVELLA_SAN_BUILD), videos included.
+# --build-only stops after the build (scripts/test.sh builds it beside the
+# Linux tests).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 # The preset's flags: -O1 with line tables only, what the sanitizers need for
@@ -12,6 +14,7 @@ set -euo pipefail
 # takes for a mismatch.
 cmake -S "$top" --preset sanitize -B "$san_build" >/dev/null
 cmake --build "$san_build" -j"$(nproc)" --target korvella_tests korvella-render
+[ "${1:-}" = "--build-only" ] && exit 0
 
 # intercept_tls_get_addr=0: GCC 12's sanitizer runtime records each dynamic
 # TLS block that __tls_get_addr hands out, and takes one that starts 16 bytes
