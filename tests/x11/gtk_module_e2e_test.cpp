@@ -1,7 +1,8 @@
 // GTK comes in a module, korvella-gtk.so, that the program loads for the
 // dialog or a box only: a saver run maps none of GTK, the dialog does. The
 // module is found beside the program as installed; missing or broken, it is
-// one line and status 1 for the dialog, and a saver run draws without it.
+// one line and status 1 for the dialog, a saver run draws without it, and
+// its boxes become lines on stderr.
 #include "xvfb_harness.h"  // first: gtest before Xlib
 
 #include <X11/Xlib.h>
@@ -77,23 +78,34 @@ void PrintTo(const InstalledCase& c, std::ostream* out) { *out << c.name; }
 
 class GtkModuleInstalled : public GtkModule, public ::testing::WithParamInterface<InstalledCase> {};
 
+namespace fs = std::filesystem;
+
+// Copies the program into the installed layout under `prefix`, the module
+// as `there` says; answers the program's path, or empty when a copy failed.
+fs::path InstallCopy(const TempFolder& prefix, ModuleThere there, fs::path* module) {
+  const fs::path program = fs::path(prefix.path) / INSTALLED_PROGRAM;
+  *module = fs::path(prefix.path) / INSTALLED_MODULE;
+  std::error_code error;
+  fs::create_directories(program.parent_path(), error);
+  fs::create_directories(module->parent_path(), error);
+  if (!fs::copy_file(Korvella(), program, error)) return {};
+  if (there == ModuleThere::Installed && !fs::copy_file(GTK_MODULE, *module, error)) return {};
+  if (there == ModuleThere::NotALibrary) {
+    std::FILE* f = std::fopen(module->c_str(), "w");
+    if (!f) return {};
+    std::fputs("A text file where the module belongs, longer than the header of a library.\n", f);
+    std::fclose(f);
+  }
+  return program;
+}
+
 TEST_P(GtkModuleInstalled, OpensTheDialogOrSaysWhyInOneLine) {
   const InstalledCase& c = GetParam();
   TempFolder prefix;
   ASSERT_TRUE(prefix.Make("korvella-prefix"));
-  namespace fs = std::filesystem;
-  const fs::path program = fs::path(prefix.path) / INSTALLED_PROGRAM;
-  const fs::path module = fs::path(prefix.path) / INSTALLED_MODULE;
-  fs::create_directories(program.parent_path());
-  fs::copy_file(Korvella(), program);
-  fs::create_directories(module.parent_path());
-  if (c.module == ModuleThere::Installed) fs::copy_file(GTK_MODULE, module);
-  if (c.module == ModuleThere::NotALibrary) {
-    std::FILE* f = std::fopen(module.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("A text file where the module belongs, longer than the header of a library.\n", f);
-    std::fclose(f);
-  }
+  fs::path module;
+  const fs::path program = InstallCopy(prefix, c.module, &module);
+  ASSERT_FALSE(program.empty());
 
   ASSERT_TRUE(korvella.Start({program.string(), "/c"}, x.name, {{"XDG_CONFIG_HOME", config.path}}));
   if (!c.said) {
@@ -127,5 +139,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, GtkModuleInstalled,
                                            InstalledCase{"NotALibrary", ModuleThere::NotALibrary, "ELF"},
                                            InstalledCase{"Installed", ModuleThere::Installed, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a server without GLX the pixel format fails and the run shows its box;
+// with no module to show it, the box's text is a line on stderr and the run
+// goes on, as it does after the box is closed.
+class GtkModuleWithoutGlx : public GtkModule {
+ protected:
+  std::vector<std::string> ServerArgs() const override { return {"-extension", "GLX"}; }
+};
+
+TEST_F(GtkModuleWithoutGlx, ABoxWithNoModuleIsALineOnStderrAndTheRunGoesOn) {
+  TempFolder prefix;
+  ASSERT_TRUE(prefix.Make("korvella-prefix"));
+  fs::path module;
+  const fs::path program = InstallCopy(prefix, ModuleThere::Missing, &module);
+  ASSERT_FALSE(program.empty());
+  ASSERT_TRUE(
+      korvella.Start({program.string(), "-geometry", "320x240+0+0"}, x.name, {{"XDG_CONFIG_HOME", config.path}}));
+  const std::string box = "korvella: ERROR: ChoosePixelFormat sippai\n";
+  EXPECT_TRUE(
+      PollUntil([&] { return korvella.Stderr().find(box) != std::string::npos || !korvella.Running(); }, kStartMs));
+  EXPECT_NE(korvella.Stderr().find(box), std::string::npos) << korvella.Stderr();
+  EXPECT_NE(x.FindByName("korvella"), 0u) << "the run did not go on: " << korvella.Stderr();
+  ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
+  korvella.Signal(SIGTERM);
+  ASSERT_TRUE(korvella.WaitExit(kExitMs));
+  EXPECT_TRUE(EndedBySignal(korvella.status, SIGTERM)) << korvella.Stderr();
+}
 
 }  // namespace
