@@ -108,7 +108,7 @@ TEST(OptionTable, EveryRowIsTakenInEachSpellingByItsProgramsOnly) {
         spellings.push_back(row.example ? std::vector<std::string>{s, row.example} : std::vector<std::string>{s});
       if (row.example) spellings.push_back({"/" + bare + ":" + row.example});
     } else {
-      for (const std::string& dashes : {"-", "--"}) {
+      for (const std::string dashes : {"-", "--"}) {
         spellings.push_back(row.example ? std::vector<std::string>{dashes + bare, row.example}
                                         : std::vector<std::string>{dashes + bare});
         if (row.example) spellings.push_back({dashes + bare + "=" + row.example});
@@ -132,7 +132,9 @@ TEST(OptionTable, EveryRowIsTakenInEachSpellingByItsProgramsOnly) {
         EXPECT_EQ(taken.spec, &row);
         EXPECT_EQ(next, static_cast<int>(words.size()) + 1) << "the separate value is consumed";
         EXPECT_EQ(std::string(taken.value ? taken.value : ""), row.example ? row.example : "");
-        if (row.value == OptionValue::Number) EXPECT_EQ(std::to_string(taken.number), row.example);
+        if (row.value == OptionValue::Number) {
+          EXPECT_EQ(std::to_string(taken.number), row.example);
+        }
       }
     }
   }
@@ -204,7 +206,9 @@ TEST(OptionTable, RangedNumbersAreDigitsWithinTheRange) {
   for (const auto& c : cases) {
     long value = -1;
     EXPECT_EQ(ParseRangedNumber(c.text, 5, 15, &value), c.taken) << "'" << c.text << "'";
-    if (c.taken) EXPECT_EQ(value, std::strtol(c.text, nullptr, 10));
+    if (c.taken) {
+      EXPECT_EQ(value, std::strtol(c.text, nullptr, 10));
+    }
   }
   long value = 0;
   EXPECT_FALSE(ParseRangedNumber(nullptr, 0, 1, &value));
