@@ -264,7 +264,9 @@ TEST(SaverFile, CarriesItsVersionInformation) {
     const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + field.name;
     const bool found = VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &length);
     EXPECT_TRUE(found) << Narrow(field.name);
-    if (found) EXPECT_EQ(std::wstring(value), field.value) << Narrow(field.name);
+    if (found) {
+      EXPECT_EQ(std::wstring(value), field.value) << Narrow(field.name);
+    }
   }
   // The numbers Windows compares versions by, not only the text: 1.62.0.0.
   VS_FIXEDFILEINFO* fixed = nullptr;
