@@ -160,6 +160,8 @@ TEST_F(GtkModuleWithoutGlx, ABoxWithNoModuleIsALineOnStderrAndTheRunGoesOn) {
   EXPECT_TRUE(
       PollUntil([&] { return korvella.Stderr().find(box) != std::string::npos || !korvella.Running(); }, kStartMs));
   EXPECT_NE(korvella.Stderr().find(box), std::string::npos) << korvella.Stderr();
+  // The window is shown once start-up, the box included, is over.
+  EXPECT_TRUE(PollUntil([&] { return x.FindByName("korvella") != 0 || !korvella.Running(); }, kStartMs));
   EXPECT_NE(x.FindByName("korvella"), 0u) << "the run did not go on: " << korvella.Stderr();
   ASSERT_TRUE(korvella.Running()) << korvella.Stderr();
   korvella.Signal(SIGTERM);
